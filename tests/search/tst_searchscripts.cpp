@@ -147,7 +147,7 @@ class TestSearchScripts : public QObject {
                           {{"001A1", "λόγος", "Wort", ""},
                            {"001A1", "θάλασσα", "Meer", ""},
                            {"002A1", "λογική", "Logik", "von λόγος"},
-                           {"002A1", "άνθρωπος", "Mensch", ""}}));
+                           {"002A1", "ἄνθρωπος", "Mensch", ""}}));
         QCOMPARE(DatabaseOptions.wordCharset(), 161);
 
         // Typed in Greek: the stored 8-bit term; the umlaut masking acts on
@@ -197,19 +197,25 @@ class TestSearchScripts : public QObject {
         QCOMPARE(suchen->Edit1->text(), QString("θάλ"));
         QCOMPARE(gridColumn(suchen->DBGrid1, 0), QStringList({"θάλασσα"}));
         suchen->close();
-        // A letter that neither code page holds is named, and nothing is searched.
-        for (const bool ticked : {false, true}) {
-            suchen->show();
-            boxes.clear();
-            search("λόγж", ticked);
-            QCOMPARE(boxes.size(), 1);
-            QCOMPARE(boxes[0].text, QString("Diese Zeichen des Suchbegriffs können in dieser "
-                                            "Datenbank nicht vorkommen und werden daher nicht "
-                                            "gesucht: „ж“. Bitte geben Sie den Suchbegriff ohne "
-                                            "sie ein."));
-            QVERIFY(!suchen->searchResultActive());
-            suchen->close();
-        }
+        // A polytonic letter, which the Greek code page lacks, is stored as it
+        // is: typed with the box unticked it still finds its word.
+        suchen->show();
+        search("ἄνθ", false);
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(gridColumn(suchen->DBGrid1, 0), QStringList({"ἄνθρωπος"}));
+        suchen->close();
+        // A Latin letter that a Greek field would store as a Greek one cannot
+        // stand in any word there: it is named, and nothing is searched.
+        suchen->show();
+        boxes.clear();
+        search("λόγé", true);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QString("Diese Zeichen des Suchbegriffs können in dieser "
+                                        "Datenbank nicht vorkommen und werden daher nicht "
+                                        "gesucht: „é“. Bitte geben Sie den Suchbegriff ohne "
+                                        "sie ein."));
+        QVERIFY(!suchen->searchResultActive());
+        suchen->close();
     }
 
     void greekAidInSearchField() {
