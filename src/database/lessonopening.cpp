@@ -25,19 +25,21 @@ std::function<bool()>& gatheringInterruption() {
     return stop;
 }
 
-// The code a lesson value stands for: the value itself, or the code it is
-// with the blanks around it dropped and small letters made capitals; empty
-// when it stands for none.
-QString lessonCodeOfValue(const QString& value) {
-    if (IsLessonCode(value)) return value;
+// The code a lesson value stands for: the value itself when it is a lesson
+// code or a list line names it so ("001a1" beside "001A1" is a lesson of its
+// own); else the code it is with the blanks around it dropped, as a line names
+// it or with small letters made capitals; empty when it stands for none.
+QString lessonCodeOfValue(const QString& value, const QSet<QString>& listed) {
+    if (IsLessonCode(value) || listed.contains(value)) return value;
     QString code = value.trimmed();
+    if (listed.contains(code)) return code;
     for (QChar& c : code)
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
     return IsLessonCode(code) ? code : QString();
 }
 
-QString codeOrGathered(const QString& value) {
-    const QString code = lessonCodeOfValue(value);
+QString codeOrGathered(const QString& value, const QSet<QString>& listed) {
+    const QString code = lessonCodeOfValue(value, listed);
     return code.isEmpty() ? StrayWordsLessonCode : code;
 }
 
@@ -116,23 +118,30 @@ void LoadLessonListForOpening(LessonList& list, const QString& tablePath, QStrin
                                  "angezeigt wird.");
     };
 
+    const auto asListed = [&](const QString& value) {
+        return IsLessonCode(value) || listed.contains(value);
+    };
+    const auto restoredCode = [&](const QString& value) {
+        return lessonCodeOfValue(value, listed);
+    };
+    const auto codeOrStray = [&](const QString& value) { return codeOrGathered(value, listed); };
     const QString field = QStringLiteral("Lektion");
     bool allText = true;
     const QStringList values = engine::distinctValues(tablePath, field, &allText);
-    if (allText && std::all_of(values.begin(), values.end(), IsLessonCode)) {
+    if (allText && std::all_of(values.begin(), values.end(), asListed)) {
         completeList(values);
     } else {
         try {
             engine::Transaction change(tablePath);
-            const int restored = engine::rewriteValues(tablePath, field, lessonCodeOfValue);
-            const int gathered = engine::rewriteValues(tablePath, field, codeOrGathered);
+            const int restored = engine::rewriteValues(tablePath, field, restoredCode);
+            const int gathered = engine::rewriteValues(tablePath, field, codeOrStray);
             completeList(engine::distinctValues(tablePath, field));
             if (gatheringInterruption() && gatheringInterruption()()) return;
             change.commit();
             if (restored) notes << codesRestoredText(restored);
             if (gathered) notes << strayWordsGatheredText(list, gathered);
         } catch (const engine::EngineError& cause) {
-            notes << strayWordsKeptText(engine::countRewrites(tablePath, field, codeOrGathered),
+            notes << strayWordsKeptText(engine::countRewrites(tablePath, field, codeOrStray),
                                         cause.message());
             completeList(values);
         }

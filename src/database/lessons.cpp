@@ -83,17 +83,31 @@ QString LessonCode(int number, QChar letter, QChar digit) {
            digit;
 }
 
-bool IsLessonCode(QStringView code) {
-    const auto within = [](QChar c, char low, char high) {
-        return c >= QLatin1Char(low) && c <= QLatin1Char(high);
-    };
+namespace {
+
+bool within(QChar c, char low, char high) {
+    return c >= QLatin1Char(low) && c <= QLatin1Char(high);
+}
+
+// Three digits, a character where the letter stands and a digit from 1 to 9;
+// the callers check the letter.
+bool hasCodeForm(QStringView code) {
     return code.size() == LessonCodeLength && within(code[0], '0', '9') &&
-           within(code[1], '0', '9') && within(code[2], '0', '9') && within(code[3], 'A', 'Z') &&
-           within(code[4], '1', '9');
+           within(code[1], '0', '9') && within(code[2], '0', '9') && within(code[4], '1', '9');
+}
+
+} // namespace
+
+bool IsLessonCode(QStringView code) {
+    return hasCodeForm(code) && within(code[3], 'A', 'Z');
+}
+
+bool IsListableLessonCode(QStringView code) {
+    return hasCodeForm(code) && (within(code[3], 'A', 'Z') || within(code[3], 'a', 'z'));
 }
 
 bool IsLessonLine(QStringView line) {
-    return IsLessonCode(line.left(LessonCodeLength));
+    return IsListableLessonCode(line.left(LessonCodeLength));
 }
 
 // --- The list ---------------------------------------------------------------
@@ -281,7 +295,7 @@ bool RebuildLessonListFromTable(engine::Query& Query, LessonList& list) {
     const int rows = Query.recordCount();
     for (int row = 0; row < rows && column >= 0; ++row) {
         const QString code = Query.valueAt(row, column).toString();
-        if (!IsLessonCode(code) || seen.contains(code)) continue;
+        if (!IsListableLessonCode(code) || seen.contains(code)) continue;
         seen.insert(code);
         codes << code;
     }
