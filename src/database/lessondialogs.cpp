@@ -23,6 +23,9 @@ Tkopieren* kopieren = nullptr;
 
 namespace {
 
+// The letters "A".."Z" that every new code takes one of.
+constexpr int CodeLetterCount = 26;
+
 QLabel* boldLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     QFont font = label->font();
@@ -169,7 +172,11 @@ void Tumbe::prepareRenameNumber(const QString& number) {
 void Tumbe::prepareRenameSection(const QString& code, const QString& title) {
     resetFields();
     enummer->setText(QString::number(code.left(LessonNumberLength).toInt()));
-    buchsbox->setCurrentIndex(buchsbox->findText(code.mid(3, 1)));
+    // A section that another tool listed with a small letter keeps it unless
+    // the user picks a capital: that letter is offered for this rename only.
+    const QString letter = code.mid(3, 1);
+    if (!letter.isEmpty() && buchsbox->findText(letter) < 0) buchsbox->addItem(letter);
+    buchsbox->setCurrentIndex(buchsbox->findText(letter));
     zahlbox->setCurrentIndex(zahlbox->findText(code.mid(4, 1)));
     mthema->setText(title);
     enummer->setFocus();
@@ -177,6 +184,8 @@ void Tumbe::prepareRenameSection(const QString& code, const QString& title) {
 }
 
 void Tumbe::resetFields() {
+    while (buchsbox->count() > CodeLetterCount)
+        buchsbox->removeItem(buchsbox->count() - 1);
     buchsbox->setEnabled(true);
     zahlbox->setEnabled(true);
     mthema->setEnabled(true);

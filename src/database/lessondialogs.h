@@ -33,9 +33,11 @@ class Tumbe : public QDialog {
     // Renaming a lesson number: its number shown without leading zeros, the
     // section and title fields empty and disabled.
     void prepareRenameNumber(const QString& number);
-    // Renaming a section: number, letter, digit and title of the section.
+    // Renaming a section: number, letter, digit and title of the section; a
+    // small letter of its code is offered beside the capitals.
     void prepareRenameSection(const QString& code, const QString& title);
-    // Fields enabled again and the section set to "A" "1".
+    // Fields enabled again, the capitals alone offered, and the section set
+    // to "A" "1".
     void resetFields();
 
     QLineEdit* enummer;

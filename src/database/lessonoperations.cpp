@@ -292,7 +292,7 @@ LessonResult RenameLessonNumber(engine::Query& Query, LessonList& list, const QS
         if (codes.contains(code)) continue;
         codes << code;
         // A value that is no code moves with its number but names no lesson.
-        if (IsLessonCode(code)) updated.add(newNumber + code.mid(LessonNumberLength));
+        if (IsListableLessonCode(code)) updated.add(newNumber + code.mid(LessonNumberLength));
     }
 
     const bool saved = commitWithList(list, updated, [&] {
@@ -317,7 +317,8 @@ LessonResult RenameLessonSection(engine::Query& Query, LessonList& list, const Q
     Query.close();
     const QString newCode = LessonCode(numberText, letter, digit);
     const QString newTitle = CleanLessonTitle(title);
-    if (!IsValidLessonNumber(numberText) || !IsValidLessonCode(newCode)) {
+    // The section's own code stands, whatever form another tool gave it.
+    if (newCode != oldCode && (!IsValidLessonNumber(numberText) || !IsValidLessonCode(newCode))) {
         showLesson(Query, CurrentLessonCode);
         return LessonResult::InvalidLesson;
     }

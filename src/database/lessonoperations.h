@@ -91,7 +91,7 @@ LessonResult RenameLessonNumber(engine::Query& Query, LessonList& list, const QS
 
 // Renames section `oldCode`: a new code, a new title or both. A code that has
 // words or is listed refuses the rename; the same code with another title only
-// changes the list line.
+// changes the list line, whatever the code's form (a small letter, say).
 LessonResult RenameLessonSection(engine::Query& Query, LessonList& list, const QString& oldCode,
                                  const QString& numberText, const QString& letter,
                                  const QString& digit, const QString& title);

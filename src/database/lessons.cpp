@@ -1,44 +1,21 @@
 #include "database/lessons.h"
 
 #include "database/currentdatabase.h"
-#include "database/databasefiles.h"
 #include "database/vocabularytable.h"
 #include "engine/query.h"
-#include "engine/tablefacts.h"
-#include "platform/codec.h"
-#include "platform/filemoves.h"
-#include "platform/messagebox.h"
-#include "platform/paths.h"
-#include "platform/regularfile.h"
-#include "platform/safefile.h"
 
 #include <QCollator>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
-#include <limits>
 #include <optional>
-#include <sys/stat.h>
 
 LessonList baumlist;
 
 namespace {
 
 const QString TopNodePrefix = QStringLiteral("Lektion ");
-
-// The message for a list file that could not be written, with its cause when
-// it is known.
-QString listNotSavedText(const QString& path, const QString& cause) {
-    QString text = QStringLiteral("Die Lektionsliste konnte nicht gespeichert werden:\r\n") +
-                   QDir::toNativeSeparators(path);
-    if (!cause.isEmpty()) text += QStringLiteral("\r\n\r\n") + cause;
-    return text;
-}
 
 // The locale's case-insensitive order. Building a collator is not free, so
 // one is kept per locale.
@@ -106,17 +83,31 @@ QString LessonCode(int number, QChar letter, QChar digit) {
            digit;
 }
 
-bool IsLessonCode(QStringView code) {
-    const auto within = [](QChar c, char low, char high) {
-        return c >= QLatin1Char(low) && c <= QLatin1Char(high);
-    };
+namespace {
+
+bool within(QChar c, char low, char high) {
+    return c >= QLatin1Char(low) && c <= QLatin1Char(high);
+}
+
+// Three digits, a character where the letter stands and a digit from 1 to 9;
+// the callers check the letter.
+bool hasCodeForm(QStringView code) {
     return code.size() == LessonCodeLength && within(code[0], '0', '9') &&
-           within(code[1], '0', '9') && within(code[2], '0', '9') && within(code[3], 'A', 'Z') &&
-           within(code[4], '1', '9');
+           within(code[1], '0', '9') && within(code[2], '0', '9') && within(code[4], '1', '9');
+}
+
+} // namespace
+
+bool IsLessonCode(QStringView code) {
+    return hasCodeForm(code) && within(code[3], 'A', 'Z');
+}
+
+bool IsListableLessonCode(QStringView code) {
+    return hasCodeForm(code) && (within(code[3], 'A', 'Z') || within(code[3], 'a', 'z'));
 }
 
 bool IsLessonLine(QStringView line) {
-    return IsLessonCode(line.left(LessonCodeLength));
+    return IsListableLessonCode(line.left(LessonCodeLength));
 }
 
 // --- The list ---------------------------------------------------------------
@@ -175,147 +166,6 @@ int LessonList::indexOfCode(const QString& code) const {
     return -1;
 }
 
-bool LessonList::load(const QString& path, QString* error) {
-    clear();
-    if (error) error->clear();
-    if (!platform::entryExists(path)) return false;
-    QFile file;
-    if (!platform::openRegularFile(file, path, error)) return false;
-    if (file.size() > MaxLessonListBytes) {
-        if (error) *error = LessonListTooLargeMessage(path);
-        return false;
-    }
-    const QByteArray bytes = file.read(MaxLessonListBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxLessonListBytes) {
-        if (error)
-            *error = bytes.size() > MaxLessonListBytes
-                         ? LessonListTooLargeMessage(path)
-                         : QStringLiteral("Die Lektionsliste \"%1\" kann nicht gelesen werden.")
-                               .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    // The lines hold no line breaks by construction: they go in as they are.
-    const char* data = bytes.constData();
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i <= size; ++i) {
-        if (i < size && data[i] != '\r' && data[i] != '\n') continue;
-        if (i > start) takeLine(platform::codec::fromBytes(data + start, int(i - start)));
-        if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    sortLines();
-    return true;
-}
-
-QString LessonListTooLargeMessage(const QString& path) {
-    return QStringLiteral("Die Lektionsliste ist größer als %1 MB und wird nicht gelesen:\r\n%2")
-        .arg(MaxLessonListBytes >> 20)
-        .arg(QDir::toNativeSeparators(path));
-}
-
-bool LessonList::save(const QString& path, QString* error) const {
-    QStringList all;
-    all.reserve(lines_.size() + others_.size());
-    std::merge(lines_.begin(), lines_.end(), others_.begin(), others_.end(),
-               std::back_inserter(all), &LessonList::lessThan);
-    QByteArray bytes;
-    for (const QString& line : all) {
-        bytes += platform::codec::toBytes(line);
-        bytes += "\r\n";
-    }
-    return platform::writeWholeFile(path, bytes, error);
-}
-
-QString LessonListPath(const QString& databaseBase) {
-    return DatabaseCompanionPath(databaseBase, QStringLiteral("lst"));
-}
-
-QString LessonListPath() {
-    return LessonListPath(CurrentDatabaseBase);
-}
-
-namespace {
-
-void dropListsWaitingFor(const QString& listPath);
-
-// What a list file is on disk, so that a list kept in memory in its place
-// gives way when another program (a restore, say) writes the file.
-struct ListFileState {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modified = 0; // nanoseconds
-    bool operator==(const ListFileState&) const = default;
-};
-
-ListFileState listFileState(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
-    return {true, info.st_dev, info.st_ino, info.st_size,
-            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
-// Lists that could not be saved, by the path of their file, with the state
-// the file had then.
-struct KeptList {
-    LessonList list;
-    ListFileState file;
-};
-
-QHash<QString, KeptList>& keptLists() {
-    static QHash<QString, KeptList> lists;
-    return lists;
-}
-
-// List files whose failed save an opening has told of, since the last save
-// that worked.
-QSet<QString>& unsavedListsTold() {
-    static QSet<QString> told;
-    return told;
-}
-
-// Takes the list kept for the file instead of reading it; false when there
-// is none or the file has changed since.
-bool takeKeptList(LessonList& list, const QString& path) {
-    const auto kept = keptLists().constFind(path);
-    if (kept == keptLists().constEnd()) return false;
-    if (kept->file != listFileState(path)) {
-        keptLists().remove(path);
-        return false;
-    }
-    list = kept->list;
-    return true;
-}
-
-bool saveList(const LessonList& list, const QString& path, QString* error) {
-    if (list.save(path, error)) {
-        // A list still waiting from a sort or import whose own rename failed
-        // is older than this one: at the next opening it must not win.
-        dropListsWaitingFor(path);
-        keptLists().remove(path);
-        unsavedListsTold().remove(path);
-        return true;
-    }
-    keptLists().insert(path, KeptList{list, listFileState(path)});
-    return false;
-}
-
-} // namespace
-
-bool SaveLessonList(const LessonList& list, const QString& path) {
-    QString error;
-    if (saveList(list, path, &error)) return true;
-    platform::showMessage(listNotSavedText(path, error), QStringLiteral("Fehler"),
-                          platform::Icon::Error);
-    return false;
-}
-
-bool SaveLessonList(const LessonList& list) {
-    return SaveLessonList(list, LessonListPath());
-}
-
 QString LessonCodeOfLine(const QString& line) {
     return line.left(LessonCodeLength);
 }
@@ -330,246 +180,6 @@ bool LessonExists(const LessonList& list, const QString& code) {
 
 bool HasLessonLine(const LessonList& list) {
     return !list.isEmpty();
-}
-
-// --- Opening ----------------------------------------------------------------
-
-namespace {
-
-// Words whose lesson value is no code (an empty one, or a value an older
-// program or another tool wrote) belong to no lesson: only the search would
-// still find them. Opening gathers them into one lesson that the tree shows.
-const QString StrayWordsLessonCode = QStringLiteral("000A1");
-const QString StrayWordsLessonTitle = QStringLiteral("Ohne Lektion");
-
-std::function<bool()>& gatheringInterruption() {
-    static std::function<bool()> stop;
-    return stop;
-}
-
-// The code a lesson value stands for: the value itself, or the code it is
-// with the blanks around it dropped and small letters made capitals; empty
-// when it stands for none.
-QString lessonCodeOfValue(const QString& value) {
-    if (IsLessonCode(value)) return value;
-    QString code = value.trimmed();
-    for (QChar& c : code)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    return IsLessonCode(code) ? code : QString();
-}
-
-QString codeOrGathered(const QString& value) {
-    const QString code = lessonCodeOfValue(value);
-    return code.isEmpty() ? StrayWordsLessonCode : code;
-}
-
-QString codesRestoredText(int count) {
-    return (count == 1 ? QStringLiteral("Bei einer Vokabel")
-                       : QStringLiteral("Bei %1 Vokabeln").arg(count)) +
-           QStringLiteral(" war der Lektionscode abweichend gespeichert (in Kleinbuchstaben, mit "
-                          "Leerzeichen oder nicht als Text); er ist jetzt in der üblichen Form "
-                          "gespeichert.");
-}
-
-QString strayWordsGatheredText(const LessonList& list, int count) {
-    QString title = StrayWordsLessonTitle;
-    for (const QString& line : list.lines())
-        if (LessonCodeOfLine(line) == StrayWordsLessonCode) {
-            title = LessonTitleOfLine(line);
-            break;
-        }
-    const QString place = LessonNodeText(StrayWordsLessonCode.left(3)) + QStringLiteral(", ") +
-                          LessonChildText(StrayWordsLessonCode, title);
-    if (count == 1)
-        return QStringLiteral("Eine Vokabel gehörte zu keiner Lektion; sie steht jetzt unter "
-                              "„%1“.")
-            .arg(place);
-    return QStringLiteral("%1 Vokabeln gehörten zu keiner Lektion; sie stehen jetzt unter „%2“.")
-        .arg(count)
-        .arg(place);
-}
-
-QString strayWordsKeptText(int count, const QString& cause) {
-    return (count == 1 ? QStringLiteral("Eine Vokabel gehört zu keiner Lektion; sie bleibt so")
-                       : QStringLiteral("%1 Vokabeln gehören zu keiner Lektion; sie bleiben so")
-                             .arg(count)) +
-           QStringLiteral(", weil die Tabelle nicht geschrieben werden kann:\r\n") + cause;
-}
-
-} // namespace
-
-void SetGatheringInterruption(std::function<bool()> stop) {
-    gatheringInterruption() = std::move(stop);
-}
-
-void LoadLessonListForOpening(LessonList& list, const QString& tablePath, QString* message) {
-    if (message) message->clear();
-    QStringList notes;
-    SettlePendingLessonLists(tablePath);
-    const QString path = LessonListPath(SplitTablePath(tablePath).base);
-    // A list that stands there but cannot be read (no permission, no regular
-    // file) may still hold the user's lesson titles: it is rebuilt for this
-    // session only and never written over. One far too large is no real list.
-    bool keepFile = false;
-    QString error;
-    if (!takeKeptList(list, path) && !list.load(path, &error) && !error.isEmpty()) {
-        keepFile = error != LessonListTooLargeMessage(path);
-        notes << error + QStringLiteral("\r\nDie Lektionen werden aus den Vokabeln der "
-                                        "Datenbank neu zusammengestellt.");
-    }
-    QSet<QString> listed;
-    for (const QString& line : list.lines())
-        listed.insert(LessonCodeOfLine(line));
-    // Adds the codes the list lacks and saves it when it changed.
-    QString unsaved;
-    const auto completeList = [&](const QStringList& values) {
-        bool changed = false;
-        for (const QString& code : values) {
-            if (!IsLessonCode(code) || listed.contains(code)) continue;
-            list.add(code == StrayWordsLessonCode ? code + StrayWordsLessonTitle : code);
-            listed.insert(code);
-            changed = true;
-        }
-        if (!changed || keepFile || saveList(list, path, &error)) return;
-        if (unsavedListsTold().contains(path)) return;
-        unsavedListsTold().insert(path);
-        unsaved = listNotSavedText(path, error) +
-                  QStringLiteral("\r\nBis zum Programmende gilt die Liste, wie sie jetzt "
-                                 "angezeigt wird.");
-    };
-
-    const QString field = QStringLiteral("Lektion");
-    bool allText = true;
-    const QStringList values = engine::distinctValues(tablePath, field, &allText);
-    if (allText && std::all_of(values.begin(), values.end(), IsLessonCode)) {
-        completeList(values);
-    } else {
-        try {
-            engine::Transaction change(tablePath);
-            const int restored = engine::rewriteValues(tablePath, field, lessonCodeOfValue);
-            const int gathered = engine::rewriteValues(tablePath, field, codeOrGathered);
-            completeList(engine::distinctValues(tablePath, field));
-            if (gatheringInterruption() && gatheringInterruption()()) return;
-            change.commit();
-            if (restored) notes << codesRestoredText(restored);
-            if (gathered) notes << strayWordsGatheredText(list, gathered);
-        } catch (const engine::EngineError& cause) {
-            notes << strayWordsKeptText(engine::countRewrites(tablePath, field, codeOrGathered),
-                                        cause.message());
-            completeList(values);
-        }
-    }
-    if (!unsaved.isEmpty()) notes << unsaved;
-    if (message) *message = notes.join(QStringLiteral("\r\n\r\n"));
-}
-
-// --- A list written ahead of its table ---------------------------------------
-
-namespace {
-
-const QString PendingEnding = QStringLiteral(".pending");
-
-// ".Caesar.ol.lst-": the table's own file name, so that a table of the other
-// extension beside it keeps its own waiting list.
-QString pendingPrefix(const QString& tablePath) {
-    return QLatin1Char('.') + QFileInfo(tablePath).fileName() + QStringLiteral(".lst-");
-}
-
-// What this program leaves waiting is a regular file of a list's size. Any
-// other entry under that name must not become the list: a symbolic link
-// would have the next save write wherever it points, and a file too large
-// would be refused at the next reading, its titles lost. False with the cause
-// in `error`.
-bool isWaitingList(const QString& pending, QString* error) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(pending).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (error) *error = platform::notARegularFileMessage(pending);
-        return false;
-    }
-    if (info.st_size > MaxLessonListBytes) {
-        if (error) *error = LessonListTooLargeMessage(pending);
-        return false;
-    }
-    return true;
-}
-
-// The lists waiting beside the tables (either extension) of the list file.
-void dropListsWaitingFor(const QString& listPath) {
-    const QFileInfo list(listPath);
-    if (!list.fileName().endsWith(QStringLiteral(".lst"), Qt::CaseInsensitive)) return;
-    const QString base = list.dir().filePath(list.fileName().chopped(4));
-    for (const char* extension : {".ol", ".db"}) {
-        const QString prefix = pendingPrefix(base + QLatin1String(extension));
-        for (const QString& name : list.dir().entryList(QDir::Files | QDir::Hidden))
-            if (name.startsWith(prefix, Qt::CaseInsensitive) && name.endsWith(PendingEnding))
-                QFile::remove(list.dir().filePath(name));
-    }
-}
-
-} // namespace
-
-qint32 NewLessonListStamp() {
-    return qint32(QRandomGenerator::global()->bounded(1, std::numeric_limits<qint32>::max()));
-}
-
-QString PendingLessonListPath(const QString& tablePath, qint32 stamp) {
-    return QFileInfo(tablePath).dir().filePath(pendingPrefix(tablePath) + QString::number(stamp) +
-                                               PendingEnding);
-}
-
-bool WritePendingLessonList(const LessonList& list, const QString& tablePath, qint32 stamp,
-                            QString* error) {
-    const QString pending = PendingLessonListPath(tablePath, stamp);
-    QString cause;
-    if (list.save(pending, &cause)) return true;
-    QFile::remove(pending);
-    if (error) *error = listNotSavedText(LessonListPath(SplitTablePath(tablePath).base), cause);
-    return false;
-}
-
-bool CommitPendingLessonList(const QString& tablePath, qint32 stamp, QString* error) {
-    const QString pending = PendingLessonListPath(tablePath, stamp);
-    const QString target = LessonListPath(SplitTablePath(tablePath).base);
-    QString cause;
-    if (isWaitingList(pending, &cause) && platform::takePermissionsOf(pending, target) &&
-        platform::renameReplacing(pending, target))
-        return true;
-    if (error) *error = listNotSavedText(target, cause);
-    return false;
-}
-
-void DropPendingLessonList(const QString& tablePath, qint32 stamp) {
-    QFile::remove(PendingLessonListPath(tablePath, stamp));
-}
-
-void SettlePendingLessonLists(const QString& tablePath) {
-    // Only a table file can carry a stamp (and opening anything else could
-    // wait for good, as on a FIFO).
-    if (!platform::isRegularFile(tablePath)) return;
-    const QDir folder = QFileInfo(tablePath).dir();
-    const QString prefix = pendingPrefix(tablePath);
-    QList<qint32> stamps;
-    for (const QString& name :
-         folder.entryList({QLatin1Char('*') + PendingEnding}, QDir::Files | QDir::Hidden)) {
-        if (!name.startsWith(prefix) || !name.endsWith(PendingEnding)) continue;
-        bool ok = false;
-        const qint32 stamp =
-            name.mid(prefix.size(), name.size() - prefix.size() - PendingEnding.size()).toInt(&ok);
-        if (ok && stamp != 0) stamps << stamp;
-    }
-    if (stamps.isEmpty()) return;
-    qint32 tableStamp = 0;
-    try {
-        tableStamp = engine::tableStamp(tablePath);
-    } catch (const platform::Error&) {
-        return; // a damaged table: whatever reads it next reports why
-    }
-    for (const qint32 stamp : stamps) {
-        if (stamp == tableStamp && isWaitingList(PendingLessonListPath(tablePath, stamp), nullptr))
-            CommitPendingLessonList(tablePath, stamp, nullptr); // else it waits for the next time
-        else
-            DropPendingLessonList(tablePath, stamp);
-    }
 }
 
 // --- The tree as data -------------------------------------------------------
@@ -685,7 +295,7 @@ bool RebuildLessonListFromTable(engine::Query& Query, LessonList& list) {
     const int rows = Query.recordCount();
     for (int row = 0; row < rows && column >= 0; ++row) {
         const QString code = Query.valueAt(row, column).toString();
-        if (!IsLessonCode(code) || seen.contains(code)) continue;
+        if (!IsListableLessonCode(code) || seen.contains(code)) continue;
         seen.insert(code);
         codes << code;
     }

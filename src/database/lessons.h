@@ -6,7 +6,8 @@
 // A code is a three-digit lesson number, a letter "A".."Z" and a digit
 // "1".."9" ("001A1"). A list line is the code immediately followed by the
 // lesson's title, which may be empty. A line that does not start with a code
-// names no lesson.
+// names no lesson. Another tool's list may name a lesson by a code with a
+// small letter ("001a1"): that is a lesson of its own, apart from "001A1".
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,17 +37,20 @@ QString NormalizeLessonNumber(const QString& number);
 QString LessonCode(const QString& number, const QString& letter, const QString& digit);
 QString LessonCode(int number, QChar letter, QChar digit);
 // True for exactly five characters of that form: three digits "0".."9", a
-// letter "A".."Z" and a digit "1".."9".
+// letter "A".."Z" and a digit "1".."9". The program makes only such codes.
 bool IsLessonCode(QStringView code);
-// True when the line starts with a lesson code.
+// True for a code that a list line may name a lesson by: a lesson code, or
+// one whose letter is small ("001a1").
+bool IsListableLessonCode(QStringView code);
+// True when the line starts with a code that names a lesson.
 bool IsLessonLine(QStringView line);
 
 // The sorted lesson list: the lines of the ".lst" file of the open database,
 // kept in ascending case-insensitive order so that all sections of one lesson
 // number stand together. Lines may repeat.
 //
-// Only lines that start with a lesson code are lessons; count(), at() and
-// lines() give those alone, so that nothing reading the list (the tree, the
+// Only lines that start with a code (IsLessonLine) are lessons; count(), at()
+// and lines() give those alone, so that nothing reading the list (the tree, the
 // quiz selection, printing, search, sorting) takes a title or a damaged line
 // for a lesson. The other lines of the file are kept apart and written back,
 // in their sorted places, whenever the list is saved.
@@ -139,13 +143,15 @@ bool HasLessonLine(const LessonList& list);
 // table's words that the list lacks gets a line without a title.
 //
 // Every word's lesson value becomes the text of a listed lesson: a value that
-// is a code stored otherwise (as a BLOB, as another tool may write it, in
-// small letters or with blanks around it) is stored as that code, and every
-// other value (no text, text that is no code, NULL) is gathered into lesson
-// 000A1 "Ohne Lektion", all in one change of the table. The list line of that
-// lesson is saved before the change is final, so a program stopped in between
-// finds the line at the next opening and the words where they were; a line
-// added for that lesson bears its title.
+// a line names, exactly as it stands, keeps it ("001a1" beside "001A1"); a
+// value that is such a code or a lesson code stored otherwise (as a BLOB, as
+// another tool may write it, in small letters or with blanks around it) is
+// stored as that code, and every other value (no text, text that is no code,
+// NULL) is gathered into lesson 000A1 "Ohne Lektion", all in one change of
+// the table. The list line of that lesson is saved before the change is
+// final, so a program stopped in between finds the line at the next opening
+// and the words where they were; a line added for that lesson bears its
+// title.
 //
 // The list file is saved when lines were added. A list that cannot be saved
 // holds for the rest of the session, as long as its file stays as it is
@@ -259,9 +265,9 @@ QString DeleteLessonFromList(LessonList& list, const QString& key, const QString
 // per code, sorted; a code the old list knew keeps its title, and the lines
 // that name no lesson stay), saves it, and puts the query on the lesson of
 // the table's first word. A table without a word in a lesson (empty, or no
-// word's lesson value a code)
-// gets the single lesson "001A1" with one new word in it. Returns false in
-// that case, true when the table had words in lessons.
+// word's lesson value a code) gets the single lesson "001A1" with one new
+// word in it. Returns false in that case, true when the table had words in
+// lessons.
 bool RebuildLessonListFromTable(engine::Query& Query, LessonList& list);
 
 // Makes `code` the current lesson and opens the query on it. A lesson without

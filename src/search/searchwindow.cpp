@@ -146,7 +146,7 @@ void Tsuchen::noteCurrentWord(qint64* id, QString* lesson) const {
     // A value that is no code names no lesson the window could show or start
     // a word in.
     const QString value = query->asString(QStringLiteral("Lektion"));
-    if (IsLessonCode(value)) *lesson = value;
+    if (IsListableLessonCode(value)) *lesson = value;
 }
 
 void Tsuchen::reopenSearch(bool live) {

@@ -206,21 +206,22 @@ class TestLessons : public QObject {
         QVERIFY(!LessonExists(LessonList(), "001A1"));
     }
 
-    // A lesson is named by a code: three digits, a capital letter and a digit
-    // from 1 to 9. Titles alone, codes with blanks in front or with their
-    // parts swapped name none: nothing that reads the list takes them for a
-    // lesson, and the file keeps them through saving and deleting.
+    // A lesson is named by a code: three digits, a letter (a capital as the
+    // program writes it, or a small one as another tool may) and a digit from
+    // 1 to 9. Titles alone, codes with blanks in front or with their parts
+    // swapped name none: nothing that reads the list takes them for a lesson,
+    // and the file keeps them through saving and deleting.
     void linesWithoutACodeNameNoLesson() {
-        const QStringList others{"  001A1Alt", "0011A", "001a1", "000A0", "Nomen", "Verben"};
-        LessonList list(others + QStringList{"002B1Zwei", "001A1Eins"});
-        QCOMPARE(list.lines(), QStringList({"001A1Eins", "002B1Zwei"}));
+        const QStringList others{"  001A1Alt", "0011A", "000A0", "Nomen", "Verben"};
+        LessonList list(others + QStringList{"002B1Zwei", "001A1Eins", "001a1"});
+        QCOMPARE(list.lines(), QStringList({"001a1", "001A1Eins", "002B1Zwei"}));
         QCOMPARE(nodeTexts(BuildLessonTree(list)), QStringList({"Lektion 1", "Lektion 2"}));
         QVERIFY(BuildLessonTree(others).isEmpty());
         QVERIFY(!HasLessonLine(LessonList(others)));
         QVERIFY(!LessonExists(list, "Nomen"));
         QVERIFY(!LessonExists(list, "0011A"));
         QCOMPARE(list.add("Adjektive"), -1);
-        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.count(), 3);
 
         const QString path = LessonListPath();
         QVERIFY(SaveLessonList(list));
@@ -230,8 +231,8 @@ class TestLessons : public QObject {
         QVERIFY(back.load(path));
         QCOMPARE(back.lines(), list.lines());
         QCOMPARE(DeleteLessonFromList(back, "001", path), QStringLiteral("002B1"));
-        QCOMPARE(readFile(path), QByteArray("  001A1Alt\r\n000A0\r\n0011A\r\n001a1\r\n"
-                                            "002B1Zwei\r\nAdjektive\r\nNomen\r\nVerben\r\n"));
+        QCOMPARE(readFile(path), QByteArray("  001A1Alt\r\n000A0\r\n0011A\r\n002B1Zwei\r\n"
+                                            "Adjektive\r\nNomen\r\nVerben\r\n"));
     }
 
     void deleteLessonFromList_data() {
@@ -534,6 +535,45 @@ class TestLessons : public QObject {
         QVERIFY2(message.contains("5000 Vokabeln gehörten zu keiner Lektion"), qPrintable(message));
         QCOMPARE(wordsUnderTheTree(list), QStringList({"Lektion 0 / A 1 [Ohne Lektion]: 5000",
                                                        "Lektion 1 / A 1 [Verben]: 1"}));
+        engine::releaseTable(CurrentTablePath);
+    }
+
+    // Another tool's list may name a lesson with a small letter beside the one
+    // with the capital: they are two lessons, each with its words and title,
+    // which opening, the tree and a rebuild of the list keep apart. Only a
+    // value that no line names is stored as the code it stands for.
+    void lessonsWhoseCodesDifferInCaseStayApart() {
+        makeTableWithLessonValues("('001A1'), ('001a1'), (x'3030316131'), (' 001a1'), ('001A1'), "
+                                  "('001b1'), ('001a1')");
+        writeFile(LessonListPath(), "001A1Verben\r\n001a1Unregelmaessig\r\n");
+        const QStringList lines{"001a1Unregelmaessig", "001A1Verben", "001B1"};
+        LessonList list;
+        QString message;
+        LoadLessonListForOpening(list, CurrentTablePath, &message);
+        QCOMPARE(list.lines(), lines);
+        QVERIFY2(message.startsWith("Bei 3 Vokabeln war der Lektionscode abweichend"),
+                 qPrintable(message));
+        QCOMPARE(storedLessonValues(CurrentTablePath),
+                 QStringList({"text:'001A1'", "text:'001a1'", "text:'001a1'", "text:'001a1'",
+                              "text:'001A1'", "text:'001B1'", "text:'001a1'"}));
+        QCOMPARE(readFile(LessonListPath()),
+                 QByteArray("001a1Unregelmaessig\r\n001A1Verben\r\n001B1\r\n"));
+        QCOMPARE(wordsUnderTheTree(list),
+                 QStringList({"Lektion 1 / a 1 [Unregelmaessig]: 4", "Lektion 1 / A 1 [Verben]: 2",
+                              "Lektion 1 / B 1 []: 1"}));
+        LoadLessonListForOpening(list, CurrentTablePath, &message);
+        QCOMPARE(message, QString());
+        QCOMPARE(list.lines(), lines);
+
+        QTreeWidget lekbaum;
+        engine::Query query;
+        QVERIFY(RebuildLessonListFromTable(&lekbaum, query, list));
+        QCOMPARE(list.lines(), lines);
+        QCOMPARE(SelectedLessonCode(&lekbaum), QStringLiteral("001A1"));
+        QVERIFY(SelectLessonNode(&lekbaum, "001a1"));
+        QCOMPARE(lekbaum.currentItem()->text(0), QStringLiteral("a 1 [Unregelmaessig]"));
+        QCOMPARE(SelectedLessonCode(&lekbaum), QStringLiteral("001a1"));
+        QVERIFY(boxes.isEmpty());
         engine::releaseTable(CurrentTablePath);
     }
 

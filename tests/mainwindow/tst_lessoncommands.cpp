@@ -391,6 +391,52 @@ class TestLessonCommands : public QObject {
         QCOMPARE(window->anzeintrag->text(), QStringLiteral("21"));
     }
 
+    // A section whose code has a small letter, as another tool may list it,
+    // is a lesson apart from the one with the capital: opened, renamed and
+    // moved on its own, its code kept unless the user picks another.
+    void sectionsWhoseCodesDifferInCase() {
+        openDatabase({"001A1Verben", "001a1Unregelmaessig", "002B1"},
+                     {{"001A1", 2}, {"001a1", 3}, {"002B1", 1}});
+        QCOMPARE(baumlist.lines(), (QStringList{"001a1Unregelmaessig", "001A1Verben", "002B1"}));
+        select(window->lekbaum, sectionNode(window->lekbaum, "001a1"));
+        window->lekbaumClick();
+        QCOMPARE(CurrentLessonCode, QStringLiteral("001a1"));
+        QCOMPARE(window->anzeintrag->text(), QStringLiteral("3"));
+
+        // Its title alone.
+        QString shownLetter;
+        onUmbe = [&](Tumbe& d) {
+            shownLetter = d.buchsbox->currentText();
+            d.mthema->setText("Starke Verben");
+            d.BitBtn1Click();
+            return d.result();
+        };
+        window->Lektionunbenennen1Click();
+        QCOMPARE(boxTexts(), QStringList());
+        QCOMPARE(shownLetter, QStringLiteral("a"));
+        QCOMPARE(baumlist.lines(), (QStringList{"001a1Starke Verben", "001A1Verben", "002B1"}));
+        QCOMPARE(wordsOf("001a1").size(), 3);
+        QCOMPARE(wordsOf("001A1").size(), 2);
+        // A new lesson is offered the capitals only.
+        QCOMPARE(umbe->buchsbox->count(), 26);
+
+        // Onto lesson number 2 it takes its letter along; onto section 001A1
+        // its words join that section's.
+        select(window->lekbaum, sectionNode(window->lekbaum, "001a1"));
+        onKopieren = [](Tkopieren& d) { return choose(d, topNode(d.baumtree, "Lektion 2")); };
+        window->Verschieben1Click();
+        QCOMPARE(boxTexts(), QStringList());
+        QCOMPARE(baumlist.lines(), (QStringList{"001A1Verben", "002a1Starke Verben", "002B1"}));
+        QCOMPARE(CurrentLessonCode, QStringLiteral("002a1"));
+        QCOMPARE(window->anzeintrag->text(), QStringLiteral("3"));
+        onKopieren = [](Tkopieren& d) { return choose(d, sectionNode(d.baumtree, "001A1")); };
+        window->Verschieben1Click();
+        QCOMPARE(boxTexts(), QStringList());
+        QCOMPARE(baumlist.lines(), (QStringList{"001A1Verben", "002B1"}));
+        QCOMPARE(wordsOf("001A1").size(), 5);
+        QCOMPARE(window->anzeintrag->text(), QStringLiteral("5"));
+    }
+
     void markedWordsOnTheTablePage() {
         openDatabase({"001A1", "002A1"}, {{"001A1", 10}, {"002A1", 1}});
         // Not on the table page: only the marking message.

@@ -148,6 +148,25 @@ class TestSearchWindows : public QObject {
         QCOMPARE(CurrentLessonCode, QString("002A1"));
         QVERIFY(add.locate(lupus));
         add.deleteRecord();
+
+        // A hit in a lesson that another tool listed with a small letter is
+        // shown in that lesson, not in the one with the capital.
+        baumlist.add("002a1Fremd");
+        add.insertRecord({QVariant(), "002a1", "lupa", "x", "", "", "", "", "", "", "", "", 2, "",
+                          3, 0, 0, 0, false, false});
+        const qint64 lupa = add.currentId();
+        suchen->show();
+        suchen->Edit1->setText("LUPA");
+        suchen->BuildSearchQuery();
+        QCOMPARE(suchen->Labelanzahl->text(), QString("1"));
+        suchen->close();
+        QCOMPARE(CurrentLessonCode, QString("002a1"));
+        QCOMPARE(window->Query->asString("Fremdwort"), QString("lupa"));
+        QVERIFY(add.locate(lupa));
+        add.deleteRecord();
+        baumlist.removeAt(baumlist.indexOfCode("002a1"));
+        CurrentLessonCode = "002A1";
+        ReopenLessonQuery(*window->Query);
     }
 
     void deleteHitsThroughWindow() {
