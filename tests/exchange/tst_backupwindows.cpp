@@ -134,7 +134,7 @@ class TestBackupWindows : public QObject {
     void cleanup() {
         silence.reset(); // lets the silent questions end
         platform::setStatfsFunction({});
-        platform::MountTablePath = QStringLiteral("/proc/self/mounts");
+        platform::MountTablePath = QStringLiteral("/proc/self/mountinfo");
         platform::FileSystemAnswerMs = answerMs;
         RemoveBackupTempFolder();
         platform::setMessageBoxHandler({});
