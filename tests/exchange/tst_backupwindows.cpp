@@ -38,6 +38,7 @@
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <sys/vfs.h>
 
 using namespace fixture;
@@ -494,6 +495,59 @@ class TestBackupWindows : public QObject {
         QCOMPARE(boxes.size(), 1);
     }
 
+    // The windows are made once and shown many times: each showing lists the
+    // folders of the tree again, so that one copied in meanwhile shows and
+    // one removed goes.
+    void eachShowingListsTheFoldersAgain() {
+        Tsichern backup;
+        backup.disableDatabaseControls = [] {};
+        backup.enableDatabaseControls = [] {};
+        Tzsichern restore;
+        const auto check = [&](QDialog& window, QTreeView* view, const auto& showWith) {
+            const QString inside = target + "/innen";
+            platform::ensureFolder(target + "/alt");
+            platform::ensureFolder(inside + "/tief");
+            platform::ensureFolder(target + "/zu");
+            showWith(target);
+            window.show();
+            auto* tree = static_cast<FolderTreeModel*>(view->model());
+            QTRY_COMPARE(tree->filePath(view->currentIndex()), target);
+            view->expand(tree->indexOf(target));
+            QTRY_VERIFY(tree->indexOf(inside).isValid());
+            view->expand(tree->indexOf(inside));
+            QTRY_VERIFY(tree->indexOf(inside + "/tief").isValid());
+            QTRY_VERIFY(tree->indexOf(target + "/zu").isValid());
+            window.hide();
+
+            for (const QString& made :
+                 {dir->filePath("daneben"), target + "/neu", inside + "/neu", target + "/zu/neu"})
+                platform::ensureFolder(made);
+            QDir(target + "/alt").removeRecursively();
+            showWith(QString());
+            window.show();
+            QTRY_VERIFY(tree->indexOf(dir->filePath("daneben")).isValid());
+            QTRY_VERIFY(tree->indexOf(target + "/neu").isValid());
+            QTRY_VERIFY(tree->indexOf(inside + "/neu").isValid());
+            QTRY_VERIFY(!tree->indexOf(target + "/alt").isValid());
+            // A folder listed before but closed now is listed when it is opened.
+            view->expand(tree->indexOf(target + "/zu"));
+            QTRY_VERIFY(tree->indexOf(target + "/zu/neu").isValid());
+            QCOMPARE(tree->filePath(view->currentIndex()), target);
+            window.hide();
+            QDir(target).removeRecursively();
+            QDir(dir->filePath("daneben")).removeRecursively();
+        };
+        check(backup, backup.dlb1, [&](const QString& folder) {
+            backup.FormShow();
+            if (!folder.isEmpty()) backup.setTargetFolder(folder);
+        });
+        if (QTest::currentTestFailed()) return;
+        check(restore, restore.dlb, [&](const QString& folder) {
+            restore.FormShow();
+            if (!folder.isEmpty()) restore.setFolder(folder);
+        });
+    }
+
     // The tree lists each folder on a thread of its own, without the hidden
     // ones and with links to folders; a listing that does not come marks its
     // folder, and nothing waits for it when the tree goes.
@@ -515,20 +569,59 @@ class TestBackupWindows : public QObject {
         std::promise<void> never;
         const std::shared_future<void> released = never.get_future().share();
         platform::FileSystemAnswerMs = 300;
+        // The first listings of "/x" and "/x/Netz" answer; later ones of "/x"
+        // stop after the folders readdir names (at a link that hangs), those
+        // of "/x/Netz" at once; "/x/Netz/y" never answers.
+        struct Listings {
+            std::mutex mutex;
+            QHash<QString, int> count;
+            int next(const QString& path) {
+                std::lock_guard lock(mutex);
+                return ++count[path];
+            }
+            int of(const QString& path) {
+                std::lock_guard lock(mutex);
+                return count.value(path);
+            }
+        };
+        auto listings = std::make_shared<Listings>();
         auto silentModel = std::make_unique<FolderTreeModel>(
-            nullptr, [released](const QString& path, const FolderReport& report) {
-                if (path == "/x")
+            nullptr, [released, listings](const QString& path, const FolderReport& report) {
+                const int listing = listings->next(path);
+                if (path == "/x" && listing == 1)
                     report({"Netz"}, true, true);
-                else
-                    released.wait();
+                else if (path == "/x")
+                    report({}, false, true);
+                else if (path == "/x/Netz" && listing == 1)
+                    report({"y"}, true, true);
+                released.wait();
             });
         silentModel->setRootPath("/x");
-        silentModel->indexOf("/x/Netz/y");
+        silentModel->indexOf("/x/Netz/y/z");
         QTRY_COMPARE(silentModel->rowCount(), 1);
-        silentModel->indexOf("/x/Netz/y");
         const QModelIndex netz = silentModel->index(0, 0);
+        QTRY_VERIFY(silentModel->indexOf("/x/Netz/y").isValid());
+        silentModel->indexOf("/x/Netz/y/z");
+        const QModelIndex y = silentModel->indexOf("/x/Netz/y");
+        QTRY_COMPARE(y.data().toString(), QStringLiteral("y (antwortet nicht)"));
+        QVERIFY(!silentModel->hasChildren(y));
+        // Listed again, a folder that no longer answers keeps what it showed
+        // and is marked, a first report takes nothing away, and a listing
+        // still out is not asked again.
+        const auto allOpen = [](const QModelIndex&) { return true; };
+        QElapsedTimer relisting;
+        relisting.start();
+        silentModel->relist(allOpen);
+        QVERIFY(relisting.elapsed() < 100);
         QTRY_COMPARE(netz.data().toString(), QStringLiteral("Netz (antwortet nicht)"));
-        QVERIFY(!silentModel->hasChildren(netz));
+        QCOMPARE(silentModel->rowCount(), 1);
+        QVERIFY(silentModel->hasChildren(netz));
+        QCOMPARE(silentModel->rowCount(netz), 1);
+        silentModel->relist(allOpen);
+        QTest::qWait(50);
+        QCOMPARE(listings->of("/x"), 2);
+        QCOMPARE(listings->of("/x/Netz"), 2);
+        QCOMPARE(listings->of("/x/Netz/y"), 1);
         QElapsedTimer clock;
         clock.start();
         silentModel.reset();
