@@ -8,7 +8,9 @@
 #include "exchange/backuprun.h"
 #include "exchange/backupscaling.h"
 #include "exchange/backupwindow.h"
+#include "exchange/exportwindow.h"
 #include "exchange/foldertree.h"
+#include "exchange/importwindow.h"
 #include "exchange/restorewindow.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/filedialog.h"
@@ -17,6 +19,7 @@
 #include "platform/modal.h"
 #include "platform/mounts.h"
 #include "platform/temporaryfiles.h"
+#include "settings/optionsdialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +58,7 @@ class TestBackupWindows : public QObject {
     std::unique_ptr<std::promise<void>> silence;
     std::shared_ptr<std::atomic<int>> statfsCalls = std::make_shared<std::atomic<int>>(0);
     const int answerMs = platform::FileSystemAnswerMs;
+    QTemporaryDir qtSettings;
 
     static void selectAll(QListWidget* list) {
         for (int i = 0; i < list->count(); ++i)
@@ -113,6 +118,11 @@ class TestBackupWindows : public QObject {
     }
 
   private slots:
+    void initTestCase() {
+        // Qt's file dialogs keep their settings apart from the user's.
+        QVERIFY(qtSettings.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(qtSettings.path()));
+    }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
@@ -493,6 +503,41 @@ class TestBackupWindows : public QObject {
         QCOMPARE(platform::chosenFile(files, QDialog::Accepted), WorkDir + "/Latein/Liste.txt");
         QCOMPARE(platform::chosenFile(files, QDialog::Rejected), QString());
         QCOMPARE(boxes.size(), 1);
+
+        // A file dialog whose folder does not answer (a stick remembered from
+        // before) opens in the home folder and says why; one whose folder is
+        // gone opens in the documents folder. Qt's dialog remembers the folder
+        // it opened in, not the one the user left it in.
+        QStringList opened;
+        platform::setModalHandler([&](QDialog& dialog) {
+            auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+            if (!chooser) return int(QDialog::Rejected);
+            opened << chooser->directory().absolutePath();
+            chooser->setDirectory(WorkDir + "/Latein");
+            return int(QDialog::Rejected);
+        });
+        platform::setDocumentsFolderOverride(WorkDir + "/Englisch");
+        boxes.clear();
+        clock.restart();
+        QCOMPARE(ChooseImportFile(), QString());
+        QCOMPARE(ChooseExportFile(2), QString());
+        QString chosen = WorkDir + "/Englisch/Sicherungen";
+        QVERIFY(!BrowseForFolder(nullptr, "Ordner suchen", chosen));
+        QVERIFY(clock.elapsed() < 1000); // its question has been given up before
+        QCOMPARE(opened, QStringList({QDir::homePath(), QDir::homePath(), QDir::homePath()}));
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(boxes[0].caption, QStringLiteral("Hinweis"));
+        QVERIFY(boxes[0].text.startsWith(platform::noAnswerMessage(WorkDir + "/Englisch")));
+        QVERIFY(boxes[2].text.startsWith(platform::noAnswerMessage(chosen)));
+        platform::setDocumentsFolderOverride(target);
+        chosen = WorkDir + "/Weg";
+        QVERIFY(!BrowseForFolder(nullptr, "Ordner suchen", chosen));
+        QCOMPARE(opened.last(), target);
+        QCOMPARE(boxes.size(), 3);
+        platform::setDocumentsFolderOverride(QString());
+        QCOMPARE(
+            QSettings(QSettings::UserScope, "QtProject").value("FileDialog/lastVisited").toUrl(),
+            QUrl::fromLocalFile(target));
     }
 
     // The windows are made once and shown many times: each showing lists the
@@ -638,6 +683,34 @@ class TestBackupWindows : public QObject {
         if (mounts.isEmpty()) QSKIP("No stopped mounts here (tools/stuck-mount-check.sh --run)");
         makeDatabase(WorkDir, "Latein", "Caesar");
         platform::FileSystemAnswerMs = 500;
+        // A file dialog opens elsewhere, without waiting, when the folder that
+        // Qt's dialog remembers from the last session or the one the program
+        // remembers is on a stopped mount.
+        const QString remembered = mounts.last();
+        QVERIFY(platform::ensureFolder(platform::GetMyDocumentsFolder()));
+        {
+            QSettings qtDialogs(QSettings::UserScope, QStringLiteral("QtProject"));
+            // The check's own home folder, which holds the last mount.
+            QCOMPARE(QFileInfo(remembered).path(), QDir::homePath());
+            qtDialogs.setValue("FileDialog/lastVisited", QUrl::fromLocalFile(remembered));
+        }
+        QStringList opened;
+        platform::setModalHandler([&](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+                opened << files->directory().path();
+            dialog.show();
+            QTest::qWait(300);
+            return int(QDialog::Rejected);
+        });
+        boxes.clear();
+        QCOMPARE(ChooseImportFile(), QString());
+        QCOMPARE(ChooseExportFile(1), QString());
+        QString chosen = remembered + "/Sicherungen";
+        QVERIFY(!BrowseForFolder(nullptr, "Ordner suchen", chosen));
+        QCOMPARE(opened, QStringList({platform::GetMyDocumentsFolder(),
+                                      platform::GetMyDocumentsFolder(), QDir::homePath()}));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.startsWith(platform::noAnswerMessage(chosen)));
         auto main = StartMainWindow(WorkDir);
         Tsichern backup;
         backup.disableDatabaseControls = [] {};
@@ -674,13 +747,7 @@ class TestBackupWindows : public QObject {
             QCOMPARE(boxes.size(), 1);
             QVERIFY(boxes[0].text.contains("antwortet nicht"));
             // A file dialog that showed the folder with the mount point in it ends.
-            QFileDialog files(nullptr, "Speichern unter", QFileInfo(mount).path());
-            files.setOption(QFileDialog::DontUseNativeDialog);
-            platform::setModalHandler([](QDialog& dialog) {
-                dialog.show();
-                QTest::qWait(300);
-                return int(QDialog::Rejected);
-            });
+            platform::FileDialog files(nullptr, "Speichern unter", QFileInfo(mount).path());
             platform::execModal(files);
         }
         {
