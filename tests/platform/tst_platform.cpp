@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -323,16 +324,51 @@ class TestPlatform : public QObject {
                             "tmpfs /run/user/1000 tmpfs rw 0 0\n"
                             "/dev/sdc1 /run/media/anna/Platte ext4 rw 0 0\n"
                             "systemd-1 /mnt/auto autofs rw 0 0\n"
-                            "/dev/sdb1 /media/anna/USB\\040Stick vfat ro 0 0\n");
-        QCOMPARE(table.size(), 9);
+                            "/dev/sdb1 /media/anna/USB\\040Stick vfat ro 0 0\n"
+                            // Read-only images, layers, memory and the system's places go;
+                            // a CD, sticks, shares and what the user mounted at home stay.
+                            "/dev/loop3 /snap/core22/1122 squashfs ro 0 0\n"
+                            "overlay /var/lib/docker/overlay2/ab/merged overlay rw 0 0\n"
+                            "overlay /srv/podman/merged overlay rw 0 0\n"
+                            "tmpfs /tmp tmpfs rw 0 0\n"
+                            "/dev/vda1 /boot/efi vfat rw 0 0\n"
+                            "/dev/vda /etc/hosts ext4 rw 0 0\n"
+                            "Foo.AppImage /tmp/.mount_Foo fuse.Foo ro 0 0\n"
+                            "/dev/sr0 /media/anna/CD iso9660 ro 0 0\n"
+                            "/dev/sdd1 /mnt/daten ntfs3 rw 0 0\n"
+                            "//server/schule /mnt/schule cifs rw 0 0\n"
+                            "anna@host:/ " +
+                            QFile::encodeName(QDir::homePath()) +
+                            "/fern fuse.sshfs rw 0 0\n"
+                            "tmpfs " +
+                            QFile::encodeName(QDir::homePath()) +
+                            "/ramdisk tmpfs rw 0 0\n"
+                            // The format of mountinfo, which names the folder a bind mount
+                            // shows: /etc shown elsewhere goes, a folder of a stick stays.
+                            "90 28 254:0 /etc /home/anna/etc-kopie rw,relatime shared:1 - ext4 "
+                            "/dev/vda rw\n"
+                            "91 28 8:17 /Sicherungen /srv/sicherungen rw - exfat /dev/sdb1 rw\n"
+                            "92 28 8:33 / /run/media/anna/Neu\\040Stick rw - vfat /dev/sdc1 rw\n");
+        QCOMPARE(table.size(), 24);
         QCOMPARE(table[2].mountPoint, QStringLiteral("/media/anna/USB Stick"));
         QCOMPARE(table[3].mountPoint, QStringLiteral("/mnt/Netz\tOrdner\\x"));
         QCOMPARE(table[3].type, QStringLiteral("nfs4"));
+        QCOMPARE(table[3].root, QStringLiteral("/"));
+        QCOMPARE(table[21].root, QStringLiteral("/etc"));
+        QCOMPARE(table[23].mountPoint, QStringLiteral("/run/media/anna/Neu Stick"));
+        QCOMPARE(table[23].device, QStringLiteral("/dev/sdc1"));
+        QCOMPARE(table[23].type, QStringLiteral("vfat"));
         QStringList volumes;
         for (const MountEntry& entry : userVolumes(table))
             volumes << entry.mountPoint;
         QCOMPARE(volumes, QStringList({"/", "/media/anna/USB Stick", "/mnt/Netz\tOrdner\\x",
-                                       "/run/media/anna/Platte"}));
+                                       "/run/media/anna/Platte", "/media/anna/CD", "/mnt/daten",
+                                       "/mnt/schule", QDir::homePath() + "/fern",
+                                       QDir::homePath() + "/ramdisk", "/srv/sicherungen",
+                                       "/run/media/anna/Neu Stick"}));
+        // The root holds every folder, whatever a container mounts there.
+        QCOMPARE(userVolumes(parseMountTable("overlay / overlay rw 0 0\n")).value(0).mountPoint,
+                 QStringLiteral("/"));
 
         // "/silent" never answers (until the test ends), "/gone" fails.
         std::promise<void> release;
@@ -383,7 +419,7 @@ class TestPlatform : public QObject {
         QCOMPARE(foldersThatAnswer({"/silent/Latein", "/silent/Franz", "/data/Englisch"}),
                  QStringList({"/silent/Franz", "/data/Englisch"}));
         QCOMPARE(calls->load(), 2); // the two mount points
-        MountTablePath = QStringLiteral("/proc/self/mounts");
+        MountTablePath = QStringLiteral("/proc/self/mountinfo");
         FileSystemAnswerMs = deadline;
         release.set_value();
         setStatfsFunction({});
