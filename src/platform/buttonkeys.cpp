@@ -13,11 +13,15 @@ namespace platform {
 namespace {
 
 // No finger lifts a key and presses it again within this time (ms): a release
-// and a press closer together are the X server repeating a held key.
+// and a press closer together are the X server repeating a held key (it reads
+// its clock for each of the two, and may be kept waiting in between).
 constexpr quint64 RepeatPairGap = 20;
-// Deliberate presses of one key lie further apart than this (ms); repeats
-// come every 25 to 40 ms.
-constexpr quint64 DeliberatePressInterval = 100;
+// A press that follows the key's last press without a release in between is
+// a repeat of the key held down (the X server's detectable repeat) when it
+// comes within this time (ms), which takes in the delay before the first
+// repeat. Later it follows a release that went astray: the window it was
+// meant for had closed.
+constexpr quint64 LongestRepeatDelay = 1000;
 
 constexpr char HeldEnterActsOnceProperty[] = "orvilexHeldEnterActsOnce";
 
@@ -116,11 +120,14 @@ bool HeldKeyRepeats::repeats(QEvent::Type type, int key, quint64 time, bool flag
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     if (!time) return flaggedByQt;
     if (time == presses.pressed) return presses.lastRepeated;
-    const bool pairedWithRelease =
-        presses.released && time >= presses.released && time - presses.released < RepeatPairGap;
-    const bool tooSoon = presses.pressed && time > presses.pressed &&
-                         time - presses.pressed < DeliberatePressInterval;
-    presses.lastRepeated = flaggedByQt || pairedWithRelease || tooSoon;
+    // However quick, a deliberate press follows a release of its key by some
+    // milliseconds.
+    const bool stillDown = presses.released < presses.pressed;
+    const bool pairedWithRelease = !stillDown && presses.released && time >= presses.released &&
+                                   time - presses.released < RepeatPairGap;
+    const bool heldOn =
+        stillDown && time > presses.pressed && time - presses.pressed <= LongestRepeatDelay;
+    presses.lastRepeated = flaggedByQt || pairedWithRelease || heldOn;
     presses.pressed = time;
     return presses.lastRepeated;
 }

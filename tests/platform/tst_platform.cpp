@@ -311,6 +311,101 @@ class TestPlatform : public QObject {
         QCOMPARE(memo->toPlainText(), QStringLiteral("\n") + QString(35, QLatin1Char(' ')));
     }
 
+    // A key tapped again at once acts again: a finger lifts a key some
+    // milliseconds before it presses it anew, while the X server repeats a
+    // held key as a release and a press of one time (its clock may tick
+    // between the two) or, with detectable repeat, as presses without a
+    // release. Times as the X server stamps them.
+    void quickTapsActEachTime() {
+        HeldKeyRepeats keys;
+        auto press = [&keys](quint64 time, bool flagged = false) {
+            // A press reaches the shortcuts first, then its receiver.
+            const bool repeat = keys.repeats(QEvent::ShortcutOverride, Qt::Key_A, time, flagged);
+            return keys.repeats(QEvent::KeyPress, Qt::Key_A, time, flagged) == repeat && repeat;
+        };
+        auto release = [&keys](quint64 time) {
+            keys.repeats(QEvent::KeyRelease, Qt::Key_A, time, false);
+        };
+        QVERIFY(!press(1000)); // taps 60 ms apart, released 12 and 30 ms later
+        release(1012);
+        QVERIFY(!press(1060));
+        release(1090);
+        QVERIFY(!press(1120));
+        for (quint64 time = 1780; time < 2000; time += 40) { // held
+            release(time);
+            QVERIFY(press(time));
+        }
+        release(2020);
+        QVERIFY(press(2021));
+        release(2050);
+        QVERIFY(!press(2110)); // held, no releases in between
+        QVERIFY(press(2770));
+        QVERIFY(press(2810, true));
+        QVERIFY(press(2850));
+        release(2870);
+        QVERIFY(!press(2930));
+        // Its release went to a window that had closed: a later press acts.
+        QVERIFY(!press(5000));
+
+        // Enter, Enter 60 ms apart in a dialog's field presses its default
+        // button twice; typed at once after Alt+W pressed "&Weiter", which
+        // hands the focus to the answer when it clicks, "wwasser" leaves
+        // "wasser" there (the first "w" reaches the button before the click).
+        installEnterPressesFocusedButton();
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* field = new QLineEdit;
+        auto* search = new QPushButton("&Suchen");
+        auto* next = new QPushButton("&Weiter");
+        search->setDefault(true);
+        next->setAutoDefault(false);
+        layout->addWidget(field);
+        layout->addWidget(search);
+        layout->addWidget(next);
+        connect(next, &QPushButton::clicked, field, [field] { field->setFocus(); });
+        QSignalSpy searched(search, &QPushButton::clicked);
+        QSignalSpy moved(next, &QPushButton::clicked);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        quint64 clock = 10000;
+        auto send = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                        quint64 after) {
+            clock += after;
+            QWidget* target = QApplication::focusWidget();
+            const QString text =
+                key == Qt::Key_Return || modifiers ? QString() : QString(QChar(key)).toLower();
+            if (type == QEvent::KeyPress &&
+                qt_sendShortcutOverrideEvent(target, clock, key, modifiers, text))
+                return;
+            QKeyEvent event(type, key, modifiers, text);
+            event.setTimestamp(clock);
+            QApplication::sendEvent(target, &event);
+        };
+        auto type = [&](const QString& keys) {
+            for (QChar c : keys) {
+                const auto key = Qt::Key(c.toUpper().unicode());
+                send(QEvent::KeyPress, key, Qt::NoModifier, 60 - 25);
+                send(QEvent::KeyRelease, key, Qt::NoModifier, 25);
+            }
+        };
+        field->setFocus();
+        send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0);
+        send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 15);
+        send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 45);
+        send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 15);
+        QCOMPARE(searched.count(), 2);
+        next->setFocus(); // as after an answer is judged
+        send(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier, 1000);
+        send(QEvent::KeyRelease, Qt::Key_W, Qt::AltModifier, 25);
+        type("w");
+        QCOMPARE(moved.count(), 0);
+        QTRY_COMPARE(moved.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+        type("wasser");
+        QCOMPARE(field->text(), QStringLiteral("wasser"));
+    }
+
     // The mounts come from the kernel's table without touching them; a file
     // system that never answers costs a caller one deadline, once.
     void mountsAreListedAndAskedWithoutWaiting() {
