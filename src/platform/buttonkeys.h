@@ -4,6 +4,8 @@
 // is a dialog's default button (Qt leaves Enter to a dialog's default button
 // only). A text field that takes Enter for a line break keeps it.
 //
+// A mnemonic clicks its push button at once, as Enter does.
+//
 // Enter or Space held down presses a button once, and acts only in the window
 // it was pressed in. Any key that pressed a button (Enter, Space, a mnemonic)
 // does nothing more until it is lifted, wherever the focus went. A window

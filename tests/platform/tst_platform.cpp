@@ -326,10 +326,10 @@ class TestPlatform : public QObject {
         auto release = [&keys](quint64 time) {
             keys.repeats(QEvent::KeyRelease, Qt::Key_A, time, false);
         };
-        QVERIFY(!press(1000)); // taps 60 ms apart, released 12 and 30 ms later
+        QVERIFY(!press(1000)); // taps 60 ms apart, up 48 and 15 ms before the next
         release(1012);
         QVERIFY(!press(1060));
-        release(1090);
+        release(1105);
         QVERIFY(!press(1120));
         for (quint64 time = 1780; time < 2000; time += 40) { // held
             release(time);
@@ -348,9 +348,8 @@ class TestPlatform : public QObject {
         QVERIFY(!press(5000));
 
         // Enter, Enter 60 ms apart in a dialog's field presses its default
-        // button twice; typed at once after Alt+W pressed "&Weiter", which
-        // hands the focus to the answer when it clicks, "wwasser" leaves
-        // "wasser" there (the first "w" reaches the button before the click).
+        // button twice. Alt+W clicks "&Weiter" at once, which hands the focus
+        // to the answer: "wasser" typed right after is there whole.
         installEnterPressesFocusedButton();
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
@@ -385,8 +384,8 @@ class TestPlatform : public QObject {
         auto type = [&](const QString& keys) {
             for (QChar c : keys) {
                 const auto key = Qt::Key(c.toUpper().unicode());
-                send(QEvent::KeyPress, key, Qt::NoModifier, 60 - 25);
-                send(QEvent::KeyRelease, key, Qt::NoModifier, 25);
+                send(QEvent::KeyPress, key, Qt::NoModifier, 15);
+                send(QEvent::KeyRelease, key, Qt::NoModifier, 20);
             }
         };
         field->setFocus();
@@ -397,10 +396,8 @@ class TestPlatform : public QObject {
         QCOMPARE(searched.count(), 2);
         next->setFocus(); // as after an answer is judged
         send(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier, 1000);
-        send(QEvent::KeyRelease, Qt::Key_W, Qt::AltModifier, 25);
-        type("w");
-        QCOMPARE(moved.count(), 0);
-        QTRY_COMPARE(moved.count(), 1);
+        send(QEvent::KeyRelease, Qt::Key_W, Qt::AltModifier, 20);
+        QCOMPARE(moved.count(), 1);
         QCOMPARE(QApplication::focusWidget(), field);
         type("wasser");
         QCOMPARE(field->text(), QStringLiteral("wasser"));
