@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -75,12 +77,61 @@ class TestPlatform : public QObject {
 
         // One long line without breaks is left to the box's own wrapping, and
         // line breaks of every kind count once.
-        QCOMPARE(boxText(QString(300, 'x'), label->fontMetrics(), 900).format, Qt::PlainText);
-        const BoxText mixed = boxText("a\r\nb\n\rc\rd", label->fontMetrics(), 900);
+        QCOMPARE(boxText(QStringLiteral("Wort ").repeated(300), label->font(), 900).format,
+                 Qt::PlainText);
+        const BoxText mixed = boxText("a\r\nb\n\rc\rd", label->font(), 900);
         QCOMPARE(mixed.format, Qt::RichText);
         QVERIFY(mixed.text.contains(QStringLiteral("a\nb\nc\nd")));
-        QCOMPARE(boxText("a\r<b>", label->fontMetrics(), 900).text,
+        QCOMPARE(boxText("a\r<b>", label->font(), 900).text,
                  QStringLiteral("<p style=\"white-space:pre\">a\n&lt;b&gt;</p>"));
+    }
+
+    // A box fits its screen, whatever its text: a line too long for it is
+    // broken at its blanks, a word too long (a path) inside, and not a letter
+    // is cut off. Under CTest the test has a screen wider than 1024 pixels,
+    // where the box lays itself out narrower than the screen, beside a small one.
+    void boxesFitTheirScreen() {
+        const QString note = QStringLiteral(
+            "Bei 3 Vokabeln war der Lektionscode abweichend gespeichert (in Kleinbuchstaben, mit "
+            "Leerzeichen oder nicht als Text); er ist jetzt in der üblichen Form gespeichert.");
+        const QString path = QStringLiteral("/home/anna/Dokumente/Orvilex/Sprachen/") +
+                             QStringLiteral("Latein/Lektionen").repeated(8) +
+                             QStringLiteral("/Beispiel.ol");
+        const QStringList texts = {
+            note,
+            note + QStringLiteral("\r\n\r\n") + note,
+            note + QStringLiteral("\r\nKurz.\r\n") + note.repeated(3),
+            QStringLiteral("Die Datenbank ") + path +
+                QStringLiteral(" kann nicht geöffnet werden."),
+            QStringLiteral("Die Datei\r") + path + QStringLiteral("\rfehlt."),
+        };
+        auto words = [](QString text) {
+            return text.replace(QRegularExpression(QStringLiteral("\\s+")), QString())
+                .toHtmlEscaped();
+        };
+        for (QScreen* screen : QGuiApplication::screens()) {
+            QWidget owner;
+            owner.setScreen(screen);
+            owner.move(screen->availableGeometry().topLeft());
+            owner.show();
+            const int screenWidth = screen->availableGeometry().width();
+            for (const QString& text : texts) {
+                const auto box =
+                    createMessageBox({text, "Hinweis", Icon::Warning, Buttons::Ok, &owner});
+                box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+                box->show();
+                QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+                const QString what = screen->name() + QStringLiteral(": ") + text.left(30);
+                QVERIFY2(box->frameGeometry().width() <= screenWidth * 4 / 5, qPrintable(what));
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                QVERIFY2(label->minimumSizeHint().width() <= label->width(), qPrintable(what));
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                         qPrintable(what));
+                QVERIFY2(label->geometry().right() < box->width(), qPrintable(what));
+                QVERIFY2(words(label->text()).contains(words(text)), qPrintable(what));
+                box->hide();
+            }
+        }
     }
 
     void modalDialogsReachTheInstalledHandler() {
