@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -76,12 +78,61 @@ class TestPlatform : public QObject {
 
         // One long line without breaks is left to the box's own wrapping, and
         // line breaks of every kind count once.
-        QCOMPARE(boxText(QString(300, 'x'), label->fontMetrics(), 900).format, Qt::PlainText);
-        const BoxText mixed = boxText("a\r\nb\n\rc\rd", label->fontMetrics(), 900);
+        QCOMPARE(boxText(QStringLiteral("Wort ").repeated(300), label->font(), 900).format,
+                 Qt::PlainText);
+        const BoxText mixed = boxText("a\r\nb\n\rc\rd", label->font(), 900);
         QCOMPARE(mixed.format, Qt::RichText);
         QVERIFY(mixed.text.contains(QStringLiteral("a\nb\nc\nd")));
-        QCOMPARE(boxText("a\r<b>", label->fontMetrics(), 900).text,
+        QCOMPARE(boxText("a\r<b>", label->font(), 900).text,
                  QStringLiteral("<p style=\"white-space:pre\">a\n&lt;b&gt;</p>"));
+    }
+
+    // A box fits its screen, whatever its text: a line too long for it is
+    // broken at its blanks, a word too long (a path) inside, and not a letter
+    // is cut off. Under CTest the test has a screen wider than 1024 pixels,
+    // where the box lays itself out narrower than the screen, beside a small one.
+    void boxesFitTheirScreen() {
+        const QString note = QStringLiteral(
+            "Bei 3 Vokabeln war der Lektionscode abweichend gespeichert (in Kleinbuchstaben, mit "
+            "Leerzeichen oder nicht als Text); er ist jetzt in der üblichen Form gespeichert.");
+        const QString path = QStringLiteral("/home/anna/Dokumente/Orvilex/Sprachen/") +
+                             QStringLiteral("Latein/Lektionen").repeated(8) +
+                             QStringLiteral("/Beispiel.ol");
+        const QStringList texts = {
+            note,
+            note + QStringLiteral("\r\n\r\n") + note,
+            note + QStringLiteral("\r\nKurz.\r\n") + note.repeated(3),
+            QStringLiteral("Die Datenbank ") + path +
+                QStringLiteral(" kann nicht geöffnet werden."),
+            QStringLiteral("Die Datei\r") + path + QStringLiteral("\rfehlt."),
+        };
+        auto words = [](QString text) {
+            return text.replace(QRegularExpression(QStringLiteral("\\s+")), QString())
+                .toHtmlEscaped();
+        };
+        for (QScreen* screen : QGuiApplication::screens()) {
+            QWidget owner;
+            owner.setScreen(screen);
+            owner.move(screen->availableGeometry().topLeft());
+            owner.show();
+            const int screenWidth = screen->availableGeometry().width();
+            for (const QString& text : texts) {
+                const auto box =
+                    createMessageBox({text, "Hinweis", Icon::Warning, Buttons::Ok, &owner});
+                box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+                box->show();
+                QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+                const QString what = screen->name() + QStringLiteral(": ") + text.left(30);
+                QVERIFY2(box->frameGeometry().width() <= screenWidth * 4 / 5, qPrintable(what));
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                QVERIFY2(label->minimumSizeHint().width() <= label->width(), qPrintable(what));
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                         qPrintable(what));
+                QVERIFY2(label->geometry().right() < box->width(), qPrintable(what));
+                QVERIFY2(words(label->text()).contains(words(text)), qPrintable(what));
+                box->hide();
+            }
+        }
     }
 
     void modalDialogsReachTheInstalledHandler() {
@@ -310,6 +361,98 @@ class TestPlatform : public QObject {
         time += 300;
         hold(Qt::Key_Space, false);
         QCOMPARE(memo->toPlainText(), QStringLiteral("\n") + QString(35, QLatin1Char(' ')));
+    }
+
+    // A key tapped again at once acts again: a finger lifts a key some
+    // milliseconds before it presses it anew, while the X server repeats a
+    // held key as a release and a press of one time (its clock may tick
+    // between the two) or, with detectable repeat, as presses without a
+    // release. Times as the X server stamps them.
+    void quickTapsActEachTime() {
+        HeldKeyRepeats keys;
+        auto press = [&keys](quint64 time, bool flagged = false) {
+            // A press reaches the shortcuts first, then its receiver.
+            const bool repeat = keys.repeats(QEvent::ShortcutOverride, Qt::Key_A, time, flagged);
+            return keys.repeats(QEvent::KeyPress, Qt::Key_A, time, flagged) == repeat && repeat;
+        };
+        auto release = [&keys](quint64 time) {
+            keys.repeats(QEvent::KeyRelease, Qt::Key_A, time, false);
+        };
+        QVERIFY(!press(1000)); // taps 60 ms apart, up 48 and 15 ms before the next
+        release(1012);
+        QVERIFY(!press(1060));
+        release(1105);
+        QVERIFY(!press(1120));
+        for (quint64 time = 1780; time < 2000; time += 40) { // held
+            release(time);
+            QVERIFY(press(time));
+        }
+        release(2020);
+        QVERIFY(press(2021));
+        release(2050);
+        QVERIFY(!press(2110)); // held, no releases in between
+        QVERIFY(press(2770));
+        QVERIFY(press(2810, true));
+        QVERIFY(press(2850));
+        release(2870);
+        QVERIFY(!press(2930));
+        // Its release went to a window that had closed: a later press acts.
+        QVERIFY(!press(5000));
+
+        // Enter, Enter 60 ms apart in a dialog's field presses its default
+        // button twice. Alt+W clicks "&Weiter" at once, which hands the focus
+        // to the answer: "wasser" typed right after is there whole.
+        installEnterPressesFocusedButton();
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* field = new QLineEdit;
+        auto* search = new QPushButton("&Suchen");
+        auto* next = new QPushButton("&Weiter");
+        search->setDefault(true);
+        next->setAutoDefault(false);
+        layout->addWidget(field);
+        layout->addWidget(search);
+        layout->addWidget(next);
+        connect(next, &QPushButton::clicked, field, [field] { field->setFocus(); });
+        QSignalSpy searched(search, &QPushButton::clicked);
+        QSignalSpy moved(next, &QPushButton::clicked);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        quint64 clock = 10000;
+        auto send = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                        quint64 after) {
+            clock += after;
+            QWidget* target = QApplication::focusWidget();
+            const QString text =
+                key == Qt::Key_Return || modifiers ? QString() : QString(QChar(key)).toLower();
+            if (type == QEvent::KeyPress &&
+                qt_sendShortcutOverrideEvent(target, clock, key, modifiers, text))
+                return;
+            QKeyEvent event(type, key, modifiers, text);
+            event.setTimestamp(clock);
+            QApplication::sendEvent(target, &event);
+        };
+        auto type = [&](const QString& keys) {
+            for (QChar c : keys) {
+                const auto key = Qt::Key(c.toUpper().unicode());
+                send(QEvent::KeyPress, key, Qt::NoModifier, 15);
+                send(QEvent::KeyRelease, key, Qt::NoModifier, 20);
+            }
+        };
+        field->setFocus();
+        send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0);
+        send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 15);
+        send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 45);
+        send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 15);
+        QCOMPARE(searched.count(), 2);
+        next->setFocus(); // as after an answer is judged
+        send(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier, 1000);
+        send(QEvent::KeyRelease, Qt::Key_W, Qt::AltModifier, 20);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+        type("wasser");
+        QCOMPARE(field->text(), QStringLiteral("wasser"));
     }
 
     // The mounts come from the kernel's table without touching them; a file
