@@ -79,7 +79,7 @@ DriveFolderPicker::DriveFolderPicker(QComboBox* drives, QTreeView* folders, QWid
             });
 }
 
-void DriveFolderPicker::refreshDrives() {
+void DriveFolderPicker::refresh() {
     drives_->clear();
     asking_.clear();
     addDrive(drives_, QStringLiteral("Persönlicher Ordner (%1)").arg(QDir::homePath()),
@@ -97,6 +97,8 @@ void DriveFolderPicker::refreshDrives() {
         model_->setRootPath(root);
         revealPending_ = true;
         scheduleReveal();
+    } else {
+        model_->relist([this](const QModelIndex& index) { return folders_->isExpanded(index); });
     }
     pollDrives();
 }
@@ -225,8 +227,8 @@ QFrame* ProgressPanel(QWidget* parent, const char* name) {
 
 void ShowProgressPanel(QFrame* panel, QWidget* window, int maxWidth) {
     const QSize size(qMin(window->width() - 40, maxWidth), panel->sizeHint().height());
-    panel->setGeometry((window->width() - size.width()) / 2,
-                       (window->height() - size.height()) / 2, size.width(), size.height());
+    panel->setGeometry((window->width() - size.width()) / 2, (window->height() - size.height()) / 2,
+                       size.width(), size.height());
     panel->raise();
     panel->show();
     panel->repaint();

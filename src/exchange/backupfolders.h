@@ -29,9 +29,10 @@ class DriveFolderPicker : public QObject {
     QString folder() const { return folder_; }
     // Chooses a folder: its drive in the box, the folder in the tree.
     void setFolder(const QString& folder);
-    // Lists the drives again (mounted volumes may have changed); a drive that
-    // does not answer in time is marked so.
-    void refreshDrives();
+    // Lists the drives again (mounted volumes may have changed), a drive that
+    // does not answer in time marked so, and the folders the tree shows opened
+    // (folders may have been made or removed meanwhile), in the background.
+    void refresh();
 
   signals:
     void folderChanged(const QString& folder);

@@ -226,7 +226,7 @@ void Tsichern::FormShow() {
     }
     lbds->clear();
     lbds->addItems(shown);
-    picker_->refreshDrives();
+    picker_->refresh();
     if (!platform::isAnsweringFolder(targetFolder())) setTargetFolder(QDir::homePath());
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progresswindows.h"
 #include "platform/filedialog.h"
+#include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/ownerwindow.h"
@@ -15,14 +16,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QStandardPaths>
 
 namespace {
 
 QString chooseExportFileWithDialog(int filterIndex) {
     // In front of the window that asked for the file, the search window too.
     QWidget* owner = platform::ownerWindow();
-    QFileDialog dialog(owner ? owner : Form1, QStringLiteral("Speichern unter"));
+    platform::FileDialog dialog(owner ? owner : Form1, QStringLiteral("Speichern unter"),
+                                platform::GetMyDocumentsFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The command asks about an existing file itself, once.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -30,7 +31,6 @@ QString chooseExportFileWithDialog(int filterIndex) {
                               QStringLiteral("RTF - Rich Text Format (*.rtf)")};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(filterIndex - 1, filters.first()));
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     return platform::chosenFile(dialog, platform::execModal(dialog));
 }
 

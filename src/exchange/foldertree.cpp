@@ -76,7 +76,8 @@ void ListSubfolders(const QString& path, const FolderReport& report) {
 struct FolderTreeModel::Pending {
     std::mutex mutex;
     Clock::time_point asked = Clock::now();
-    bool fresh = false; // a report not yet taken
+    bool fresh = false;    // a report not yet taken
+    bool reported = false; // any report at all
     bool complete = false;
     bool readable = true;
     QStringList folders;
@@ -88,6 +89,7 @@ struct FolderTreeModel::Node {
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
     Listing listing = Listing::None;
+    bool stale = false; // listed before, to be listed again when next needed
     std::shared_ptr<Pending> pending;
 
     int row() const {
@@ -149,7 +151,7 @@ QModelIndex FolderTreeModel::indexOf(const QString& path) {
     if (!elementsBelow(root_->name, path, elements)) return {};
     Node* node = root_.get();
     for (const QString& element : elements) {
-        if (node->listing == Node::Listing::None) list(node);
+        if (node->listing == Node::Listing::None || node->stale) list(node);
         node = node->child(element);
         if (!node) return {};
     }
@@ -167,12 +169,35 @@ void FolderTreeModel::relistAlong(const QString& path) {
     }
 }
 
+void FolderTreeModel::relist(const std::function<bool(const QModelIndex&)>& open) {
+    relistBelow(root_.get(), open, true);
+}
+
+void FolderTreeModel::relistBelow(Node* node, const std::function<bool(const QModelIndex&)>& open,
+                                  bool opened) {
+    if (node->listing == Node::Listing::None) return;
+    // A listing still out may hang: one question to a file system is enough.
+    if (isListing(node)) {
+        if (!opened) node->stale = true;
+    } else if (opened) {
+        list(node);
+    } else {
+        node->stale = true;
+    }
+    for (const auto& child : node->children)
+        relistBelow(child.get(), open, opened && open(indexOfNode(child.get())));
+}
+
+bool FolderTreeModel::isListing(Node* node) const {
+    return std::find(listing_.begin(), listing_.end(), node) != listing_.end();
+}
+
 void FolderTreeModel::list(Node* node) {
     auto pending = std::make_shared<Pending>();
     node->pending = pending;
+    node->stale = false;
     if (node->listing == Node::Listing::None) node->listing = Node::Listing::Asked;
-    if (std::find(listing_.begin(), listing_.end(), node) == listing_.end())
-        listing_.push_back(node);
+    if (!isListing(node)) listing_.push_back(node);
     const QString path = pathOf(node);
     const FolderLister lister = lister_;
     try {
@@ -183,6 +208,7 @@ void FolderTreeModel::list(Node* node) {
                 pending->complete = complete;
                 pending->readable = readable;
                 pending->fresh = true;
+                pending->reported = true;
             });
         }).detach();
     } catch (const std::system_error&) {
@@ -190,6 +216,7 @@ void FolderTreeModel::list(Node* node) {
         pending->complete = true;
         pending->readable = false;
         pending->fresh = true;
+        pending->reported = true;
     }
     if (!poll_->isActive()) poll_->start(20);
 }
@@ -202,11 +229,12 @@ void FolderTreeModel::poll() {
         if (std::find(listing_.begin(), listing_.end(), node) == listing_.end()) continue;
         const std::shared_ptr<Pending> pending = node->pending;
         QStringList folders;
-        bool fresh, complete, readable;
+        bool fresh, complete, readable, reported;
         Clock::time_point asked;
         {
             std::lock_guard lock(pending->mutex);
             fresh = pending->fresh;
+            reported = pending->reported;
             complete = pending->complete;
             readable = pending->readable;
             folders = pending->folders;
@@ -217,11 +245,14 @@ void FolderTreeModel::poll() {
         const bool late =
             Clock::now() - asked >= std::chrono::milliseconds(platform::FileSystemAnswerMs);
         if (fresh) {
-            merge(node, folders);
+            // A first report may lack the folders behind links: what it
+            // lacks goes only when the listing is complete.
+            merge(node, folders, complete);
             node->listing = !readable  ? Node::Listing::Unreadable
                             : complete ? Node::Listing::Done
                                        : Node::Listing::Partial;
-        } else if (node->listing == Node::Listing::Asked && late) {
+        } else if (!reported && late && node->listing != Node::Listing::NoAnswer) {
+            // Marked; listed again, it keeps the folders it showed.
             node->listing = Node::Listing::NoAnswer;
             if (index.isValid()) emit dataChanged(index, index);
         }
@@ -239,9 +270,9 @@ void FolderTreeModel::poll() {
         poll_->setInterval(waiting ? 20 : 500);
 }
 
-void FolderTreeModel::merge(Node* node, const QStringList& folders) {
+void FolderTreeModel::merge(Node* node, const QStringList& folders, bool removeMissing) {
     const QModelIndex parent = indexOfNode(node);
-    for (int row = int(node->children.size()) - 1; row >= 0; --row) {
+    for (int row = int(node->children.size()) - 1; removeMissing && row >= 0; --row) {
         if (folders.contains(node->children[size_t(row)]->name)) continue;
         beginRemoveRows(parent, row, row);
         forget(node->children[size_t(row)].get());
@@ -310,8 +341,8 @@ bool FolderTreeModel::hasChildren(const QModelIndex& parent) const {
         return true;
     case Node::Listing::Partial:
     case Node::Listing::Done:
+    case Node::Listing::NoAnswer: // what it showed before it stopped answering
         return !node->children.empty();
-    case Node::Listing::NoAnswer:
     case Node::Listing::Unreadable:
         return false;
     }
@@ -319,10 +350,10 @@ bool FolderTreeModel::hasChildren(const QModelIndex& parent) const {
 }
 
 bool FolderTreeModel::canFetchMore(const QModelIndex& parent) const {
-    return nodeOf(parent)->listing == Node::Listing::None;
+    const Node* node = nodeOf(parent);
+    return node->listing == Node::Listing::None || node->stale;
 }
 
 void FolderTreeModel::fetchMore(const QModelIndex& parent) {
-    Node* node = nodeOf(parent);
-    if (node->listing == Node::Listing::None) list(node);
+    if (canFetchMore(parent)) list(nodeOf(parent));
 }

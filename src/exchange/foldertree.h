@@ -40,6 +40,12 @@ class FolderTreeModel : public QAbstractItemModel {
     // Lists again the folders already listed from the root down to `path`,
     // which may have got new sub-folders.
     void relistAlong(const QString& path);
+    // Lists again the root and every folder listed before that `open` accepts
+    // (those the tree shows opened, below opened ones), so that folders made
+    // or removed since show or go; the other folders listed before are listed
+    // again when they are next needed. A folder whose listing has not come in
+    // is not asked again.
+    void relist(const std::function<bool(const QModelIndex&)>& open);
     void setFolderIcon(const QIcon& icon) { icon_ = icon; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -59,8 +65,10 @@ class FolderTreeModel : public QAbstractItemModel {
     QModelIndex indexOfNode(Node* node) const;
     QString pathOf(const Node* node) const;
     void list(Node* node);
+    void relistBelow(Node* node, const std::function<bool(const QModelIndex&)>& open, bool opened);
+    bool isListing(Node* node) const;
     void poll();
-    void merge(Node* node, const QStringList& folders);
+    void merge(Node* node, const QStringList& folders, bool removeMissing);
     void forget(Node* node);
 
     FolderLister lister_;

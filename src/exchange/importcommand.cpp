@@ -11,6 +11,7 @@
 #include "mainwindow/progresswindows.h"
 #include "platform/codec.h"
 #include "platform/filedialog.h"
+#include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/regularfile.h"
@@ -21,17 +22,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStandardPaths>
 
 namespace {
 
 QString chooseImportFileWithDialog() {
-    QFileDialog dialog(Form1, QStringLiteral("Öffnen"));
+    platform::FileDialog dialog(Form1, QStringLiteral("Öffnen"), platform::GetMyDocumentsFolder());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
         {QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Alle Dateien (*)")});
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     return platform::chosenFile(dialog, platform::execModal(dialog));
 }
 

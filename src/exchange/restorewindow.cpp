@@ -98,7 +98,7 @@ int Tzsichern::execute() {
 }
 
 void Tzsichern::FormShow() {
-    picker_->refreshDrives();
+    picker_->refresh();
     if (!platform::isAnsweringFolder(folder())) setFolder(QDir::homePath());
     refreshFiles();
 }

@@ -13,11 +13,16 @@ namespace platform {
 namespace {
 
 // No finger lifts a key and presses it again within this time (ms): a release
-// and a press closer together are the X server repeating a held key.
-constexpr quint64 RepeatPairGap = 20;
-// Deliberate presses of one key lie further apart than this (ms); repeats
-// come every 25 to 40 ms.
-constexpr quint64 DeliberatePressInterval = 100;
+// and a press closer together are the X server repeating a held key (it reads
+// its clock for each of the two). Typed quickly, a key comes up some 15 ms
+// before its next press.
+constexpr quint64 RepeatPairGap = 5;
+// A press that follows the key's last press without a release in between is
+// a repeat of the key held down (the X server's detectable repeat) when it
+// comes within this time (ms), which takes in the delay before the first
+// repeat. Later it follows a release that went astray: the window it was
+// meant for had closed.
+constexpr quint64 LongestRepeatDelay = 1000;
 
 constexpr char HeldEnterActsOnceProperty[] = "orvilexHeldEnterActsOnce";
 
@@ -45,13 +50,8 @@ class EnterPressesFocusedButton : public QObject {
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Shortcut) {
-            // A mnemonic pressed a button: its key is held back like Enter's.
-            const auto* button = qobject_cast<QAbstractButton*>(watched);
-            const QKeySequence keys = static_cast<QShortcutEvent*>(event)->key();
-            if (button && button->isEnabled() && !keys.isEmpty()) heldBack_ = keys[0].key();
-            return false;
-        }
+        if (event->type() == QEvent::Shortcut)
+            return shortcutPressed(watched, *static_cast<QShortcutEvent*>(event));
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
             event->type() != QEvent::ShortcutOverride)
             return false;
@@ -98,6 +98,22 @@ class EnterPressesFocusedButton : public QObject {
     }
 
   private:
+    // A mnemonic pressed a button: its key is held back like Enter's. A push
+    // button clicks at once instead of after Qt's 100 ms of showing it
+    // pressed, as Enter clicks it: what is typed right after belongs to the
+    // field its click hands the focus to ("&Weiter", then the next answer).
+    bool shortcutPressed(QObject* watched, const QShortcutEvent& shortcut) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        const QKeySequence keys = shortcut.key();
+        if (!button || !button->isEnabled() || keys.isEmpty()) return false;
+        heldBack_ = keys[0].key();
+        auto* push = qobject_cast<QPushButton*>(button);
+        // Several buttons of one mnemonic take the focus in turn instead.
+        if (!push || push->menu() || shortcut.isAmbiguous()) return false;
+        push->click();
+        return true;
+    }
+
     HeldKeyRepeats held_;
     // The window of the last deliberate press: a held key acts there alone.
     QPointer<QWidget> pressedIn_;
@@ -116,11 +132,14 @@ bool HeldKeyRepeats::repeats(QEvent::Type type, int key, quint64 time, bool flag
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     if (!time) return flaggedByQt;
     if (time == presses.pressed) return presses.lastRepeated;
-    const bool pairedWithRelease =
-        presses.released && time >= presses.released && time - presses.released < RepeatPairGap;
-    const bool tooSoon = presses.pressed && time > presses.pressed &&
-                         time - presses.pressed < DeliberatePressInterval;
-    presses.lastRepeated = flaggedByQt || pairedWithRelease || tooSoon;
+    // However quick, a deliberate press follows a release of its key by some
+    // milliseconds.
+    const bool stillDown = presses.released < presses.pressed;
+    const bool pairedWithRelease = !stillDown && presses.released && time >= presses.released &&
+                                   time - presses.released < RepeatPairGap;
+    const bool heldOn =
+        stillDown && time > presses.pressed && time - presses.pressed <= LongestRepeatDelay;
+    presses.lastRepeated = flaggedByQt || pairedWithRelease || heldOn;
     presses.pressed = time;
     return presses.lastRepeated;
 }

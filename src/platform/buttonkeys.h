@@ -4,6 +4,8 @@
 // is a dialog's default button (Qt leaves Enter to a dialog's default button
 // only). A text field that takes Enter for a line break keeps it.
 //
+// A mnemonic clicks its push button at once, as Enter does.
+//
 // Enter or Space held down presses a button once, and acts only in the window
 // it was pressed in. Any key that pressed a button (Enter, Space, a mnemonic)
 // does nothing more until it is lifted, wherever the focus went. A window
@@ -28,8 +30,10 @@ void setHeldEnterActsOnce(QWidget* window);
 // Tells the presses of one key held down from deliberate ones. Qt flags the
 // repeats of a held key, but under X it misses many of them when the program
 // is busy: the X server repeats a held key as a release and a press of the
-// same time, 25 to 40 times a second. Times are the window system's, in ms,
-// and not touched by how busy the program is; 0 means unknown.
+// same time, 25 to 40 times a second, or, with detectable repeat, as presses
+// without a release. A deliberate press, however quick, follows a release of
+// its key by some milliseconds. Times are the window system's, in ms, and not
+// touched by how busy the program is; 0 means unknown.
 class HeldKeyRepeats {
   public:
     // Takes a press (or its shortcut override) or a release of `key`; returns

@@ -1,16 +1,20 @@
 #include "platform/filedialog.h"
 
+#include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "platform/mounts.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QSettings>
 #include <QSplitter>
 #include <QTreeView>
+#include <QUrl>
 
 namespace platform {
 
@@ -28,6 +32,46 @@ void prepareFileDialog(QFileDialog& dialog) {
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
+}
+
+QString fileDialogFolder(const QString& wanted) {
+    const QString documents = GetMyDocumentsFolder();
+    const QString folder = wanted.isEmpty() ? documents : wanted;
+    if (!askFileSystem(folder).answered()) {
+        showMessage(noAnswerMessage(folder) +
+                        QStringLiteral(" Stattdessen wird Ihr persönlicher Ordner verwendet."),
+                    QStringLiteral("Hinweis"), Icon::Information);
+        return QDir::homePath();
+    }
+    if (QFileInfo(folder).isDir()) return folder;
+    if (folder != documents && isAnsweringFolder(documents)) return documents;
+    return QDir::homePath();
+}
+
+namespace {
+
+// The first of Qt's file dialogs in a run goes to the folder its settings
+// remember (shared by every Qt program of the user) before the one it is told.
+QString rememberedByQt(const QString& folder) {
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    const QString key = QStringLiteral("FileDialog/lastVisited");
+    const QUrl url = QUrl::fromLocalFile(folder);
+    if (settings.value(key).toUrl() != url) settings.setValue(key, url);
+    return folder;
+}
+
+} // namespace
+
+FileDialog::FileDialog(QWidget* parent, const QString& caption, const QString& folder)
+    : QFileDialog(parent, caption, rememberedByQt(fileDialogFolder(folder))),
+      start_(directory().absolutePath()) {
+    prepareFileDialog(*this);
+}
+
+FileDialog::~FileDialog() {
+    // Qt's next dialog goes first where this one was left, maybe on a stick
+    // that stops answering meanwhile.
+    setDirectory(start_);
 }
 
 QString chosenFile(QFileDialog& dialog, int result) {

@@ -2,14 +2,35 @@
 // The program's file dialogs are Qt's own, so that they speak German with
 // Qt's catalogue whatever the desktop, shown large enough that the side bar
 // and the columns of the file list show their texts whole.
+#include <QFileDialog>
 #include <QString>
 
 class QDialog;
-class QFileDialog;
 
 namespace platform {
 
 void prepareFileDialog(QFileDialog& dialog);
+
+// The folder a file dialog opens in: `wanted` (the documents folder when
+// empty) when it is a folder whose file system answers in time, else the
+// documents folder or the home folder. A wanted folder that does not answer
+// (a stick or share remembered from before) is named in a note to the user.
+QString fileDialogFolder(const QString& wanted);
+
+// Every file dialog of the program: prepared as above and opened in
+// fileDialogFolder(folder). Qt's dialog looks first at the folder it
+// remembers from its last use, in this run of the program or from its
+// settings, before the one it is told, and would wait there for a file system
+// that has stopped answering since: what it remembers is always a folder that
+// answered.
+class FileDialog : public QFileDialog {
+  public:
+    FileDialog(QWidget* parent, const QString& caption, const QString& folder);
+    ~FileDialog() override;
+
+  private:
+    QString start_;
+};
 
 // The file chosen in a dialog that was accepted, when its folder's file system
 // answers in time; otherwise a "Fehler" box says that it does not answer, and

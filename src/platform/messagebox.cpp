@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace platform {
@@ -37,19 +39,53 @@ QString displayedText(QString text) {
     return text;
 }
 
+// The line as a box shows it within `width`: broken at its blanks, and inside
+// a word (a path) that is wider on its own.
+QStringList wrappedLine(const QString& line, const QFont& font, int width) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
+        part.setLineWidth(width);
+        lines << line.mid(part.textStart(), part.textLength());
+        while (lines.last().endsWith(QLatin1Char(' ')))
+            lines.last().chop(1);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The widest a box may be on a screen: four fifths of it, and no wider than
+// QMessageBox lays itself out, which cuts off whatever is wider still (beyond
+// 1024 pixels it takes the screen less 480, at most 1000).
+int widestBox(int screenWidth) {
+    const int laidOut = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    return std::min(screenWidth * 4 / 5, laidOut);
+}
+
 } // namespace
 
-BoxText boxText(const QString& text, const QFontMetrics& metrics, int maxLineWidth) {
+BoxText boxText(const QString& text, const QFont& font, int maxLineWidth) {
     const QString shown = displayedText(text);
-    if (!shown.contains(QLatin1Char('\n'))) return {shown, Qt::PlainText};
-    int widest = 0;
-    for (const QString& line : shown.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    if (widest > maxLineWidth) return {shown, Qt::PlainText};
-    // The box would break lines longer than its own preferred width again and
-    // leave single words alone on a line; the text's own breaks are kept instead.
-    return {QStringLiteral("<p style=\"white-space:pre\">") + shown.toHtmlEscaped() +
-                QStringLiteral("</p>"),
+    const QFontMetrics metrics(font);
+    auto fits = [&](const QString& line) {
+        return metrics.horizontalAdvance(line) <= maxLineWidth;
+    };
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    // The box wraps one line itself, as long as no word of it is too wide.
+    if (lines.size() == 1 && std::ranges::all_of(shown.split(QLatin1Char(' ')), fits))
+        return {shown, Qt::PlainText};
+    // It would break lines longer than its own preferred width again and leave
+    // single words alone on a line: the text's own breaks are kept instead,
+    // and only a line too wide for the screen is broken.
+    QStringList shownLines;
+    for (const QString& line : lines)
+        shownLines << (fits(line) ? QStringList{line} : wrappedLine(line, font, maxLineWidth));
+    return {QStringLiteral("<p style=\"white-space:pre\">") +
+                shownLines.join(QLatin1Char('\n')).toHtmlEscaped() + QStringLiteral("</p>"),
             Qt::RichText};
 }
 
@@ -59,11 +95,13 @@ std::unique_ptr<QMessageBox> createMessageBox(const MessageBoxRequest& request) 
         qtIcon(request.icon),
         request.caption.isEmpty() ? QApplication::applicationName() : request.caption, QString(),
         QMessageBox::NoButton, parent);
-    // Lines may take up to most of the screen before the box wraps them.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
-    const int maxLineWidth = std::min(screenWidth * 4 / 5, 1000);
-    const BoxText shown = boxText(request.text, box->fontMetrics(), maxLineWidth);
+    // What the box takes beside its text: icon, gaps and margins.
+    box->ensurePolished();
+    box->layout()->activate();
+    const int besideText = box->layout()->minimumSize().width();
+    const BoxText shown = boxText(request.text, box->font(), widestBox(screenWidth) - besideText);
     box->setTextFormat(shown.format);
     box->setText(shown.text);
     return box;
@@ -81,7 +119,9 @@ Answer showRealBox(const MessageBoxRequest& request) {
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     switch (request.buttons) {
-    case Buttons::Ok: ok = add(QStringLiteral("OK"), QMessageBox::AcceptRole); break;
+    case Buttons::Ok:
+        ok = add(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        break;
     case Buttons::OkCancel:
         ok = add(QStringLiteral("OK"), QMessageBox::AcceptRole);
         add(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
@@ -109,8 +149,7 @@ Answer showRealBox(const MessageBoxRequest& request) {
 
 Answer showMessage(const QString& text, const QString& caption, Icon icon, Buttons buttons) {
     const MessageBoxRequest request{text, caption, icon, buttons, ownerWindow()};
-    if (handler())
-        return handler()(request);
+    if (handler()) return handler()(request);
     return showRealBox(request);
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class QFontMetrics;
+class QFont;
 class QMessageBox;
 class QWidget;
 
@@ -37,13 +37,14 @@ Answer showMessage(const QString& text, const QString& caption = QString(), Icon
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 // How the real box shows a text: each line break (CR LF, LF CR or a lone CR)
-// as one break; a text of several lines of which none is wider than
-// `maxLineWidth` as rich text that keeps every line whole.
+// as one break; a text of several lines, or with a word wider than
+// `maxLineWidth`, as rich text that keeps every line whole and breaks those
+// wider than `maxLineWidth`. The box wraps a single line itself.
 struct BoxText {
     QString text;
     Qt::TextFormat format = Qt::PlainText;
 };
-BoxText boxText(const QString& text, const QFontMetrics& metrics, int maxLineWidth);
+BoxText boxText(const QString& text, const QFont& font, int maxLineWidth);
 
 // The real box of a request with its text, icon, caption and owner, still
 // without buttons (showMessage adds them).

@@ -16,7 +16,7 @@
 
 namespace platform {
 
-QString MountTablePath = QStringLiteral("/proc/self/mounts");
+QString MountTablePath = QStringLiteral("/proc/self/mountinfo");
 int FileSystemAnswerMs = 2000;
 
 namespace {
@@ -51,6 +51,14 @@ QList<MountEntry> parseMountTable(const QByteArray& table) {
     for (const QByteArray& line : table.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 3 || fields.at(0).startsWith('#')) continue;
+        // mountinfo: id, parent, device number, root, mount point, options,
+        // optional fields, "-", type, source, options of the file system.
+        const qsizetype separator = fields.indexOf("-", 6);
+        if (separator >= 6 && separator + 2 < fields.size()) {
+            entries.append({decodeField(fields.at(separator + 2)), decodeField(fields.at(4)),
+                            decodeField(fields.at(separator + 1)), decodeField(fields.at(3))});
+            continue;
+        }
         entries.append(
             {decodeField(fields.at(0)), decodeField(fields.at(1)), decodeField(fields.at(2))});
     }
@@ -63,25 +71,49 @@ QList<MountEntry> readMountTable() {
     return parseMountTable(file.readAll());
 }
 
-bool isPseudoFileSystem(const MountEntry& entry) {
-    static const QSet<QString> types{
+// A drive is a place a user keeps files on: a disk, a stick, a CD, a network
+// share. Left out are
+// - the kernel's own file systems (proc, sysfs, cgroup, …);
+// - mounts in the system's folders (/boot, /etc, /snap, /usr, /var, …; /run
+//   except /run/media, where removable media go): a stick's type at /boot/efi
+//   is still the system's;
+// - file systems in memory, read-only images and layers (tmpfs, the squashfs
+//   of a snap package, a container's overlay);
+// - mounts with a hidden folder on their way (an AppImage's /tmp/.mount_…),
+//   which the folder tree does not show either;
+// - bind mounts that show a system folder somewhere else.
+// The root stays whatever it is, since it holds every folder; so does what the
+// user mounted in the home folder, unless it is hidden or of the kernel.
+bool isSystemMount(const MountEntry& entry) {
+    static const QSet<QString> kernelTypes{
         "autofs",     "binfmt_misc", "bpf",       "cgroup",   "cgroup2", "configfs",
         "debugfs",    "devpts",      "devtmpfs",  "efivarfs", "fusectl", "hugetlbfs",
         "mqueue",     "nfsd",        "nsfs",      "proc",     "pstore",  "rootfs",
-        "rpc_pipefs", "securityfs",  "selinuxfs", "sysfs",    "tracefs"};
-    if (types.contains(entry.type)) return true;
-    // The system's own places; removable media may be mounted below /run/media.
-    for (const char* system : {"/dev", "/proc", "/sys", "/var/run", "/var/lock"})
-        if (isBelow(QLatin1String(system), entry.mountPoint)) return true;
-    return isBelow(QStringLiteral("/run"), entry.mountPoint) &&
-           !isBelow(QStringLiteral("/run/media"), entry.mountPoint);
+        "rpc_pipefs", "securityfs",  "selinuxfs", "sysfs",    "tracefs", "fuse.lxcfs"};
+    static const QSet<QString> memoryImageAndLayerTypes{
+        "tmpfs",   "ramfs", "squashfs",        "cramfs",        "erofs",
+        "overlay", "aufs",  "fuse.squashfuse", "fuse.snapfuse", "fuse.fuse-overlayfs"};
+    if (kernelTypes.contains(entry.type)) return true;
+    if (entry.mountPoint == QDir::rootPath()) return false;
+    const auto isSystemFolder = [](const QString& path) {
+        for (const char* system :
+             {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64", "/libx32", "/opt",
+              "/proc", "/sbin", "/snap", "/sys", "/usr", "/var"})
+            if (isBelow(QLatin1String(system), path)) return true;
+        return isBelow(QStringLiteral("/run"), path) &&
+               !isBelow(QStringLiteral("/run/media"), path);
+    };
+    if (entry.root != QDir::rootPath() && isSystemFolder(entry.root)) return true;
+    if (entry.mountPoint.contains(QStringLiteral("/."))) return true;
+    if (isBelow(QDir::homePath(), entry.mountPoint)) return false;
+    return isSystemFolder(entry.mountPoint) || memoryImageAndLayerTypes.contains(entry.type);
 }
 
 QList<MountEntry> userVolumes(const QList<MountEntry>& table) {
     QList<MountEntry> volumes;
     QSet<QString> seen;
     for (const MountEntry& entry : table) {
-        if (isPseudoFileSystem(entry) || seen.contains(entry.mountPoint)) continue;
+        if (isSystemMount(entry) || seen.contains(entry.mountPoint)) continue;
         seen.insert(entry.mountPoint);
         volumes << entry;
     }

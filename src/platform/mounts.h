@@ -19,16 +19,20 @@ struct MountEntry {
     QString device;
     QString mountPoint;
     QString type;
+    // The folder of the file system that the mount shows: "/" unless it is a
+    // bind mount of a folder (only /proc/self/mountinfo tells).
+    QString root = QStringLiteral("/");
 };
 
-// The entries of a table in the format of /proc/self/mounts; the octal
-// escapes of its fields ("\040" for a blank) are decoded.
+// The entries of a table in the format of /proc/self/mountinfo or of
+// /proc/self/mounts; the octal escapes of its fields ("\040" for a blank)
+// are decoded.
 QList<MountEntry> parseMountTable(const QByteArray& table);
 // The table of MountTablePath (tests point it at a file of their own).
 extern QString MountTablePath;
 QList<MountEntry> readMountTable();
-// A kernel or system file system that holds no files of the user.
-bool isPseudoFileSystem(const MountEntry& entry);
+// A mount that is no drive a user would pick a folder on (see mounts.cpp).
+bool isSystemMount(const MountEntry& entry);
 // The mounts a user may keep files on, in table order, each mount point once.
 QList<MountEntry> userVolumes(const QList<MountEntry>& table);
 // The name the system gives the device's volume ("" when it has none).

@@ -248,8 +248,10 @@ class Tdruck : public QDialog {
     void setPage(int page);
     int pageCount() const;
     bool printsToFile() const;
-    QString printFolder() const; // where a printout into a file goes first
-    QString choosePrintFile();   // empty when the user cancels
+    // Where a printout into a file goes first; it may have gone or stopped
+    // answering since (platform::fileDialogFolder decides).
+    QString printFolder() const;
+    QString choosePrintFile(); // empty when the user cancels
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<engine::Query> selection_; // open while a build reads it

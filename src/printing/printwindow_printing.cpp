@@ -5,6 +5,7 @@
 
 #include "database/currentdatabase.h"
 #include "platform/filedialog.h"
+#include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/safefile.h"
@@ -17,7 +18,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace {
 
@@ -55,8 +55,8 @@ void Tdruck::SpeedButton1Click() {
     // Without a printer the dialog can only print into a file: it offers the
     // file the next printout would propose, not the home folder.
     if (printsToFile() && printer_->outputFileName().isEmpty())
-        printer_->setOutputFileName(
-            PrintFileProposal(printFolder(), CurrentDatabaseName, cardMode_));
+        printer_->setOutputFileName(PrintFileProposal(platform::fileDialogFolder(printFolder()),
+                                                      CurrentDatabaseName, cardMode_));
     QPrintDialog dialog(printer_.get(), this);
     dialog.setWindowTitle(QStringLiteral("Druckeinstellungen"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -73,13 +73,10 @@ bool Tdruck::printsToFile() const {
 }
 
 QString Tdruck::printFolder() const {
-    QString folder = printFolder_;
-    if (folder.isEmpty() && !printer_->outputFileName().isEmpty())
-        folder = QFileInfo(printer_->outputFileName()).absolutePath();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
-    return folder;
+    if (!printFolder_.isEmpty()) return printFolder_;
+    if (!printer_->outputFileName().isEmpty())
+        return QFileInfo(printer_->outputFileName()).absolutePath();
+    return platform::GetMyDocumentsFolder();
 }
 
 QString Tdruck::choosePrintFile() {
@@ -89,14 +86,13 @@ QString Tdruck::choosePrintFile() {
                            ? PrintFileProposal(printFolder(), CurrentDatabaseName, cardMode_)
                            : setupFile_;
     for (;;) {
-        QFileDialog dialog(this, QStringLiteral("Drucken in Datei"));
-        platform::prepareFileDialog(dialog);
+        platform::FileDialog dialog(this, QStringLiteral("Drucken in Datei"),
+                                    QFileInfo(proposal).absolutePath());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The question about an existing file follows below, once.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setNameFilter(QStringLiteral("PDF-Dateien (*.pdf)"));
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.setDirectory(QFileInfo(proposal).absolutePath());
         dialog.selectFile(QFileInfo(proposal).fileName());
         const QString path = platform::chosenFile(dialog, platform::execModal(dialog));
         if (path.isEmpty()) return QString();

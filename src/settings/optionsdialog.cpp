@@ -1,6 +1,7 @@
 #include "settings/optionsdialog.h"
 
 #include "database/currentdatabase.h"
+#include "platform/filedialog.h"
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -231,7 +232,7 @@ void Tfopt::cbMehrZeichenClick() {
 }
 
 bool BrowseForFolder(QWidget* owner, const QString& title, QString& path) {
-    QFileDialog dialog(owner, title, path);
+    platform::FileDialog dialog(owner, title, path);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -8,7 +8,9 @@
 #include "exchange/backuprun.h"
 #include "exchange/backupscaling.h"
 #include "exchange/backupwindow.h"
+#include "exchange/exportwindow.h"
 #include "exchange/foldertree.h"
+#include "exchange/importwindow.h"
 #include "exchange/restorewindow.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/filedialog.h"
@@ -17,6 +19,7 @@
 #include "platform/modal.h"
 #include "platform/mounts.h"
 #include "platform/temporaryfiles.h"
+#include "settings/optionsdialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +42,7 @@
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <sys/vfs.h>
 
 using namespace fixture;
@@ -53,6 +58,7 @@ class TestBackupWindows : public QObject {
     std::unique_ptr<std::promise<void>> silence;
     std::shared_ptr<std::atomic<int>> statfsCalls = std::make_shared<std::atomic<int>>(0);
     const int answerMs = platform::FileSystemAnswerMs;
+    QTemporaryDir qtSettings;
 
     static void selectAll(QListWidget* list) {
         for (int i = 0; i < list->count(); ++i)
@@ -112,6 +118,11 @@ class TestBackupWindows : public QObject {
     }
 
   private slots:
+    void initTestCase() {
+        // Qt's file dialogs keep their settings apart from the user's.
+        QVERIFY(qtSettings.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(qtSettings.path()));
+    }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
@@ -134,7 +145,7 @@ class TestBackupWindows : public QObject {
     void cleanup() {
         silence.reset(); // lets the silent questions end
         platform::setStatfsFunction({});
-        platform::MountTablePath = QStringLiteral("/proc/self/mounts");
+        platform::MountTablePath = QStringLiteral("/proc/self/mountinfo");
         platform::FileSystemAnswerMs = answerMs;
         RemoveBackupTempFolder();
         platform::setMessageBoxHandler({});
@@ -492,6 +503,94 @@ class TestBackupWindows : public QObject {
         QCOMPARE(platform::chosenFile(files, QDialog::Accepted), WorkDir + "/Latein/Liste.txt");
         QCOMPARE(platform::chosenFile(files, QDialog::Rejected), QString());
         QCOMPARE(boxes.size(), 1);
+
+        // A file dialog whose folder does not answer (a stick remembered from
+        // before) opens in the home folder and says why; one whose folder is
+        // gone opens in the documents folder. Qt's dialog remembers the folder
+        // it opened in, not the one the user left it in.
+        QStringList opened;
+        platform::setModalHandler([&](QDialog& dialog) {
+            auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+            if (!chooser) return int(QDialog::Rejected);
+            opened << chooser->directory().absolutePath();
+            chooser->setDirectory(WorkDir + "/Latein");
+            return int(QDialog::Rejected);
+        });
+        platform::setDocumentsFolderOverride(WorkDir + "/Englisch");
+        boxes.clear();
+        clock.restart();
+        QCOMPARE(ChooseImportFile(), QString());
+        QCOMPARE(ChooseExportFile(2), QString());
+        QString chosen = WorkDir + "/Englisch/Sicherungen";
+        QVERIFY(!BrowseForFolder(nullptr, "Ordner suchen", chosen));
+        QVERIFY(clock.elapsed() < 1000); // its question has been given up before
+        QCOMPARE(opened, QStringList({QDir::homePath(), QDir::homePath(), QDir::homePath()}));
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(boxes[0].caption, QStringLiteral("Hinweis"));
+        QVERIFY(boxes[0].text.startsWith(platform::noAnswerMessage(WorkDir + "/Englisch")));
+        QVERIFY(boxes[2].text.startsWith(platform::noAnswerMessage(chosen)));
+        platform::setDocumentsFolderOverride(target);
+        chosen = WorkDir + "/Weg";
+        QVERIFY(!BrowseForFolder(nullptr, "Ordner suchen", chosen));
+        QCOMPARE(opened.last(), target);
+        QCOMPARE(boxes.size(), 3);
+        platform::setDocumentsFolderOverride(QString());
+        QCOMPARE(
+            QSettings(QSettings::UserScope, "QtProject").value("FileDialog/lastVisited").toUrl(),
+            QUrl::fromLocalFile(target));
+    }
+
+    // The windows are made once and shown many times: each showing lists the
+    // folders of the tree again, so that one copied in meanwhile shows and
+    // one removed goes.
+    void eachShowingListsTheFoldersAgain() {
+        Tsichern backup;
+        backup.disableDatabaseControls = [] {};
+        backup.enableDatabaseControls = [] {};
+        Tzsichern restore;
+        const auto check = [&](QDialog& window, QTreeView* view, const auto& showWith) {
+            const QString inside = target + "/innen";
+            platform::ensureFolder(target + "/alt");
+            platform::ensureFolder(inside + "/tief");
+            platform::ensureFolder(target + "/zu");
+            showWith(target);
+            window.show();
+            auto* tree = static_cast<FolderTreeModel*>(view->model());
+            QTRY_COMPARE(tree->filePath(view->currentIndex()), target);
+            view->expand(tree->indexOf(target));
+            QTRY_VERIFY(tree->indexOf(inside).isValid());
+            view->expand(tree->indexOf(inside));
+            QTRY_VERIFY(tree->indexOf(inside + "/tief").isValid());
+            QTRY_VERIFY(tree->indexOf(target + "/zu").isValid());
+            window.hide();
+
+            for (const QString& made :
+                 {dir->filePath("daneben"), target + "/neu", inside + "/neu", target + "/zu/neu"})
+                platform::ensureFolder(made);
+            QDir(target + "/alt").removeRecursively();
+            showWith(QString());
+            window.show();
+            QTRY_VERIFY(tree->indexOf(dir->filePath("daneben")).isValid());
+            QTRY_VERIFY(tree->indexOf(target + "/neu").isValid());
+            QTRY_VERIFY(tree->indexOf(inside + "/neu").isValid());
+            QTRY_VERIFY(!tree->indexOf(target + "/alt").isValid());
+            // A folder listed before but closed now is listed when it is opened.
+            view->expand(tree->indexOf(target + "/zu"));
+            QTRY_VERIFY(tree->indexOf(target + "/zu/neu").isValid());
+            QCOMPARE(tree->filePath(view->currentIndex()), target);
+            window.hide();
+            QDir(target).removeRecursively();
+            QDir(dir->filePath("daneben")).removeRecursively();
+        };
+        check(backup, backup.dlb1, [&](const QString& folder) {
+            backup.FormShow();
+            if (!folder.isEmpty()) backup.setTargetFolder(folder);
+        });
+        if (QTest::currentTestFailed()) return;
+        check(restore, restore.dlb, [&](const QString& folder) {
+            restore.FormShow();
+            if (!folder.isEmpty()) restore.setFolder(folder);
+        });
     }
 
     // The tree lists each folder on a thread of its own, without the hidden
@@ -515,20 +614,59 @@ class TestBackupWindows : public QObject {
         std::promise<void> never;
         const std::shared_future<void> released = never.get_future().share();
         platform::FileSystemAnswerMs = 300;
+        // The first listings of "/x" and "/x/Netz" answer; later ones of "/x"
+        // stop after the folders readdir names (at a link that hangs), those
+        // of "/x/Netz" at once; "/x/Netz/y" never answers.
+        struct Listings {
+            std::mutex mutex;
+            QHash<QString, int> count;
+            int next(const QString& path) {
+                std::lock_guard lock(mutex);
+                return ++count[path];
+            }
+            int of(const QString& path) {
+                std::lock_guard lock(mutex);
+                return count.value(path);
+            }
+        };
+        auto listings = std::make_shared<Listings>();
         auto silentModel = std::make_unique<FolderTreeModel>(
-            nullptr, [released](const QString& path, const FolderReport& report) {
-                if (path == "/x")
+            nullptr, [released, listings](const QString& path, const FolderReport& report) {
+                const int listing = listings->next(path);
+                if (path == "/x" && listing == 1)
                     report({"Netz"}, true, true);
-                else
-                    released.wait();
+                else if (path == "/x")
+                    report({}, false, true);
+                else if (path == "/x/Netz" && listing == 1)
+                    report({"y"}, true, true);
+                released.wait();
             });
         silentModel->setRootPath("/x");
-        silentModel->indexOf("/x/Netz/y");
+        silentModel->indexOf("/x/Netz/y/z");
         QTRY_COMPARE(silentModel->rowCount(), 1);
-        silentModel->indexOf("/x/Netz/y");
         const QModelIndex netz = silentModel->index(0, 0);
+        QTRY_VERIFY(silentModel->indexOf("/x/Netz/y").isValid());
+        silentModel->indexOf("/x/Netz/y/z");
+        const QModelIndex y = silentModel->indexOf("/x/Netz/y");
+        QTRY_COMPARE(y.data().toString(), QStringLiteral("y (antwortet nicht)"));
+        QVERIFY(!silentModel->hasChildren(y));
+        // Listed again, a folder that no longer answers keeps what it showed
+        // and is marked, a first report takes nothing away, and a listing
+        // still out is not asked again.
+        const auto allOpen = [](const QModelIndex&) { return true; };
+        QElapsedTimer relisting;
+        relisting.start();
+        silentModel->relist(allOpen);
+        QVERIFY(relisting.elapsed() < 100);
         QTRY_COMPARE(netz.data().toString(), QStringLiteral("Netz (antwortet nicht)"));
-        QVERIFY(!silentModel->hasChildren(netz));
+        QCOMPARE(silentModel->rowCount(), 1);
+        QVERIFY(silentModel->hasChildren(netz));
+        QCOMPARE(silentModel->rowCount(netz), 1);
+        silentModel->relist(allOpen);
+        QTest::qWait(50);
+        QCOMPARE(listings->of("/x"), 2);
+        QCOMPARE(listings->of("/x/Netz"), 2);
+        QCOMPARE(listings->of("/x/Netz/y"), 1);
         QElapsedTimer clock;
         clock.start();
         silentModel.reset();
@@ -545,6 +683,34 @@ class TestBackupWindows : public QObject {
         if (mounts.isEmpty()) QSKIP("No stopped mounts here (tools/stuck-mount-check.sh --run)");
         makeDatabase(WorkDir, "Latein", "Caesar");
         platform::FileSystemAnswerMs = 500;
+        // A file dialog opens elsewhere, without waiting, when the folder that
+        // Qt's dialog remembers from the last session or the one the program
+        // remembers is on a stopped mount.
+        const QString remembered = mounts.last();
+        QVERIFY(platform::ensureFolder(platform::GetMyDocumentsFolder()));
+        {
+            QSettings qtDialogs(QSettings::UserScope, QStringLiteral("QtProject"));
+            // The check's own home folder, which holds the last mount.
+            QCOMPARE(QFileInfo(remembered).path(), QDir::homePath());
+            qtDialogs.setValue("FileDialog/lastVisited", QUrl::fromLocalFile(remembered));
+        }
+        QStringList opened;
+        platform::setModalHandler([&](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+                opened << files->directory().path();
+            dialog.show();
+            QTest::qWait(300);
+            return int(QDialog::Rejected);
+        });
+        boxes.clear();
+        QCOMPARE(ChooseImportFile(), QString());
+        QCOMPARE(ChooseExportFile(1), QString());
+        QString chosen = remembered + "/Sicherungen";
+        QVERIFY(!BrowseForFolder(nullptr, "Ordner suchen", chosen));
+        QCOMPARE(opened, QStringList({platform::GetMyDocumentsFolder(),
+                                      platform::GetMyDocumentsFolder(), QDir::homePath()}));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.startsWith(platform::noAnswerMessage(chosen)));
         auto main = StartMainWindow(WorkDir);
         Tsichern backup;
         backup.disableDatabaseControls = [] {};
@@ -581,13 +747,7 @@ class TestBackupWindows : public QObject {
             QCOMPARE(boxes.size(), 1);
             QVERIFY(boxes[0].text.contains("antwortet nicht"));
             // A file dialog that showed the folder with the mount point in it ends.
-            QFileDialog files(nullptr, "Speichern unter", QFileInfo(mount).path());
-            files.setOption(QFileDialog::DontUseNativeDialog);
-            platform::setModalHandler([](QDialog& dialog) {
-                dialog.show();
-                QTest::qWait(300);
-                return int(QDialog::Rejected);
-            });
+            platform::FileDialog files(nullptr, "Speichern unter", QFileInfo(mount).path());
             platform::execModal(files);
         }
         {

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -75,12 +78,61 @@ class TestPlatform : public QObject {
 
         // One long line without breaks is left to the box's own wrapping, and
         // line breaks of every kind count once.
-        QCOMPARE(boxText(QString(300, 'x'), label->fontMetrics(), 900).format, Qt::PlainText);
-        const BoxText mixed = boxText("a\r\nb\n\rc\rd", label->fontMetrics(), 900);
+        QCOMPARE(boxText(QStringLiteral("Wort ").repeated(300), label->font(), 900).format,
+                 Qt::PlainText);
+        const BoxText mixed = boxText("a\r\nb\n\rc\rd", label->font(), 900);
         QCOMPARE(mixed.format, Qt::RichText);
         QVERIFY(mixed.text.contains(QStringLiteral("a\nb\nc\nd")));
-        QCOMPARE(boxText("a\r<b>", label->fontMetrics(), 900).text,
+        QCOMPARE(boxText("a\r<b>", label->font(), 900).text,
                  QStringLiteral("<p style=\"white-space:pre\">a\n&lt;b&gt;</p>"));
+    }
+
+    // A box fits its screen, whatever its text: a line too long for it is
+    // broken at its blanks, a word too long (a path) inside, and not a letter
+    // is cut off. Under CTest the test has a screen wider than 1024 pixels,
+    // where the box lays itself out narrower than the screen, beside a small one.
+    void boxesFitTheirScreen() {
+        const QString note = QStringLiteral(
+            "Bei 3 Vokabeln war der Lektionscode abweichend gespeichert (in Kleinbuchstaben, mit "
+            "Leerzeichen oder nicht als Text); er ist jetzt in der üblichen Form gespeichert.");
+        const QString path = QStringLiteral("/home/anna/Dokumente/Orvilex/Sprachen/") +
+                             QStringLiteral("Latein/Lektionen").repeated(8) +
+                             QStringLiteral("/Beispiel.ol");
+        const QStringList texts = {
+            note,
+            note + QStringLiteral("\r\n\r\n") + note,
+            note + QStringLiteral("\r\nKurz.\r\n") + note.repeated(3),
+            QStringLiteral("Die Datenbank ") + path +
+                QStringLiteral(" kann nicht geöffnet werden."),
+            QStringLiteral("Die Datei\r") + path + QStringLiteral("\rfehlt."),
+        };
+        auto words = [](QString text) {
+            return text.replace(QRegularExpression(QStringLiteral("\\s+")), QString())
+                .toHtmlEscaped();
+        };
+        for (QScreen* screen : QGuiApplication::screens()) {
+            QWidget owner;
+            owner.setScreen(screen);
+            owner.move(screen->availableGeometry().topLeft());
+            owner.show();
+            const int screenWidth = screen->availableGeometry().width();
+            for (const QString& text : texts) {
+                const auto box =
+                    createMessageBox({text, "Hinweis", Icon::Warning, Buttons::Ok, &owner});
+                box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+                box->show();
+                QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+                const QString what = screen->name() + QStringLiteral(": ") + text.left(30);
+                QVERIFY2(box->frameGeometry().width() <= screenWidth * 4 / 5, qPrintable(what));
+                auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                QVERIFY2(label->minimumSizeHint().width() <= label->width(), qPrintable(what));
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                         qPrintable(what));
+                QVERIFY2(label->geometry().right() < box->width(), qPrintable(what));
+                QVERIFY2(words(label->text()).contains(words(text)), qPrintable(what));
+                box->hide();
+            }
+        }
     }
 
     void modalDialogsReachTheInstalledHandler() {
@@ -311,6 +363,98 @@ class TestPlatform : public QObject {
         QCOMPARE(memo->toPlainText(), QStringLiteral("\n") + QString(35, QLatin1Char(' ')));
     }
 
+    // A key tapped again at once acts again: a finger lifts a key some
+    // milliseconds before it presses it anew, while the X server repeats a
+    // held key as a release and a press of one time (its clock may tick
+    // between the two) or, with detectable repeat, as presses without a
+    // release. Times as the X server stamps them.
+    void quickTapsActEachTime() {
+        HeldKeyRepeats keys;
+        auto press = [&keys](quint64 time, bool flagged = false) {
+            // A press reaches the shortcuts first, then its receiver.
+            const bool repeat = keys.repeats(QEvent::ShortcutOverride, Qt::Key_A, time, flagged);
+            return keys.repeats(QEvent::KeyPress, Qt::Key_A, time, flagged) == repeat && repeat;
+        };
+        auto release = [&keys](quint64 time) {
+            keys.repeats(QEvent::KeyRelease, Qt::Key_A, time, false);
+        };
+        QVERIFY(!press(1000)); // taps 60 ms apart, up 48 and 15 ms before the next
+        release(1012);
+        QVERIFY(!press(1060));
+        release(1105);
+        QVERIFY(!press(1120));
+        for (quint64 time = 1780; time < 2000; time += 40) { // held
+            release(time);
+            QVERIFY(press(time));
+        }
+        release(2020);
+        QVERIFY(press(2021));
+        release(2050);
+        QVERIFY(!press(2110)); // held, no releases in between
+        QVERIFY(press(2770));
+        QVERIFY(press(2810, true));
+        QVERIFY(press(2850));
+        release(2870);
+        QVERIFY(!press(2930));
+        // Its release went to a window that had closed: a later press acts.
+        QVERIFY(!press(5000));
+
+        // Enter, Enter 60 ms apart in a dialog's field presses its default
+        // button twice. Alt+W clicks "&Weiter" at once, which hands the focus
+        // to the answer: "wasser" typed right after is there whole.
+        installEnterPressesFocusedButton();
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* field = new QLineEdit;
+        auto* search = new QPushButton("&Suchen");
+        auto* next = new QPushButton("&Weiter");
+        search->setDefault(true);
+        next->setAutoDefault(false);
+        layout->addWidget(field);
+        layout->addWidget(search);
+        layout->addWidget(next);
+        connect(next, &QPushButton::clicked, field, [field] { field->setFocus(); });
+        QSignalSpy searched(search, &QPushButton::clicked);
+        QSignalSpy moved(next, &QPushButton::clicked);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        quint64 clock = 10000;
+        auto send = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                        quint64 after) {
+            clock += after;
+            QWidget* target = QApplication::focusWidget();
+            const QString text =
+                key == Qt::Key_Return || modifiers ? QString() : QString(QChar(key)).toLower();
+            if (type == QEvent::KeyPress &&
+                qt_sendShortcutOverrideEvent(target, clock, key, modifiers, text))
+                return;
+            QKeyEvent event(type, key, modifiers, text);
+            event.setTimestamp(clock);
+            QApplication::sendEvent(target, &event);
+        };
+        auto type = [&](const QString& keys) {
+            for (QChar c : keys) {
+                const auto key = Qt::Key(c.toUpper().unicode());
+                send(QEvent::KeyPress, key, Qt::NoModifier, 15);
+                send(QEvent::KeyRelease, key, Qt::NoModifier, 20);
+            }
+        };
+        field->setFocus();
+        send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0);
+        send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 15);
+        send(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 45);
+        send(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 15);
+        QCOMPARE(searched.count(), 2);
+        next->setFocus(); // as after an answer is judged
+        send(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier, 1000);
+        send(QEvent::KeyRelease, Qt::Key_W, Qt::AltModifier, 20);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), field);
+        type("wasser");
+        QCOMPARE(field->text(), QStringLiteral("wasser"));
+    }
+
     // The mounts come from the kernel's table without touching them; a file
     // system that never answers costs a caller one deadline, once.
     void mountsAreListedAndAskedWithoutWaiting() {
@@ -323,16 +467,51 @@ class TestPlatform : public QObject {
                             "tmpfs /run/user/1000 tmpfs rw 0 0\n"
                             "/dev/sdc1 /run/media/anna/Platte ext4 rw 0 0\n"
                             "systemd-1 /mnt/auto autofs rw 0 0\n"
-                            "/dev/sdb1 /media/anna/USB\\040Stick vfat ro 0 0\n");
-        QCOMPARE(table.size(), 9);
+                            "/dev/sdb1 /media/anna/USB\\040Stick vfat ro 0 0\n"
+                            // Read-only images, layers, memory and the system's places go;
+                            // a CD, sticks, shares and what the user mounted at home stay.
+                            "/dev/loop3 /snap/core22/1122 squashfs ro 0 0\n"
+                            "overlay /var/lib/docker/overlay2/ab/merged overlay rw 0 0\n"
+                            "overlay /srv/podman/merged overlay rw 0 0\n"
+                            "tmpfs /tmp tmpfs rw 0 0\n"
+                            "/dev/vda1 /boot/efi vfat rw 0 0\n"
+                            "/dev/vda /etc/hosts ext4 rw 0 0\n"
+                            "Foo.AppImage /tmp/.mount_Foo fuse.Foo ro 0 0\n"
+                            "/dev/sr0 /media/anna/CD iso9660 ro 0 0\n"
+                            "/dev/sdd1 /mnt/daten ntfs3 rw 0 0\n"
+                            "//server/schule /mnt/schule cifs rw 0 0\n"
+                            "anna@host:/ " +
+                            QFile::encodeName(QDir::homePath()) +
+                            "/fern fuse.sshfs rw 0 0\n"
+                            "tmpfs " +
+                            QFile::encodeName(QDir::homePath()) +
+                            "/ramdisk tmpfs rw 0 0\n"
+                            // The format of mountinfo, which names the folder a bind mount
+                            // shows: /etc shown elsewhere goes, a folder of a stick stays.
+                            "90 28 254:0 /etc /home/anna/etc-kopie rw,relatime shared:1 - ext4 "
+                            "/dev/vda rw\n"
+                            "91 28 8:17 /Sicherungen /srv/sicherungen rw - exfat /dev/sdb1 rw\n"
+                            "92 28 8:33 / /run/media/anna/Neu\\040Stick rw - vfat /dev/sdc1 rw\n");
+        QCOMPARE(table.size(), 24);
         QCOMPARE(table[2].mountPoint, QStringLiteral("/media/anna/USB Stick"));
         QCOMPARE(table[3].mountPoint, QStringLiteral("/mnt/Netz\tOrdner\\x"));
         QCOMPARE(table[3].type, QStringLiteral("nfs4"));
+        QCOMPARE(table[3].root, QStringLiteral("/"));
+        QCOMPARE(table[21].root, QStringLiteral("/etc"));
+        QCOMPARE(table[23].mountPoint, QStringLiteral("/run/media/anna/Neu Stick"));
+        QCOMPARE(table[23].device, QStringLiteral("/dev/sdc1"));
+        QCOMPARE(table[23].type, QStringLiteral("vfat"));
         QStringList volumes;
         for (const MountEntry& entry : userVolumes(table))
             volumes << entry.mountPoint;
         QCOMPARE(volumes, QStringList({"/", "/media/anna/USB Stick", "/mnt/Netz\tOrdner\\x",
-                                       "/run/media/anna/Platte"}));
+                                       "/run/media/anna/Platte", "/media/anna/CD", "/mnt/daten",
+                                       "/mnt/schule", QDir::homePath() + "/fern",
+                                       QDir::homePath() + "/ramdisk", "/srv/sicherungen",
+                                       "/run/media/anna/Neu Stick"}));
+        // The root holds every folder, whatever a container mounts there.
+        QCOMPARE(userVolumes(parseMountTable("overlay / overlay rw 0 0\n")).value(0).mountPoint,
+                 QStringLiteral("/"));
 
         // "/silent" never answers (until the test ends), "/gone" fails.
         std::promise<void> release;
@@ -383,7 +562,7 @@ class TestPlatform : public QObject {
         QCOMPARE(foldersThatAnswer({"/silent/Latein", "/silent/Franz", "/data/Englisch"}),
                  QStringList({"/silent/Franz", "/data/Englisch"}));
         QCOMPARE(calls->load(), 2); // the two mount points
-        MountTablePath = QStringLiteral("/proc/self/mounts");
+        MountTablePath = QStringLiteral("/proc/self/mountinfo");
         FileSystemAnswerMs = deadline;
         release.set_value();
         setStatfsFunction({});

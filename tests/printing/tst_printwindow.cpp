@@ -4,6 +4,7 @@
 #include "database/generaloptions.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "platform/mounts.h"
 #include "printing/printwindow.h"
 #include "printing/reportpreview.h"
 #include "printtestdata.h"
@@ -28,7 +29,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <future>
 #include <memory>
+#include <sys/vfs.h>
 
 namespace {
 
@@ -506,6 +509,27 @@ class TestPrintWindow : public QObject {
         QVERIFY(cards.startsWith("%PDF"));
         QVERIFY(cards != pdf);
         QVERIFY(qtDialogs);
+
+        // The folder of the last printout no longer answers (a stick): the
+        // name is proposed in the home folder, and a note says why.
+        const int deadline = platform::FileSystemAnswerMs;
+        platform::FileSystemAnswerMs = 300;
+        std::promise<void> answerAgain;
+        const std::shared_future<void> answered = answerAgain.get_future().share();
+        const QByteArray stick = QFile::encodeName(folder->path());
+        platform::setStatfsFunction([answered, stick](const char* path, struct statfs* info) {
+            if (QByteArray(path).startsWith(stick)) answered.wait();
+            return ::statfs(path, info);
+        });
+        proposals.clear();
+        boxes.clear();
+        window->BitBtn3Click();
+        answerAgain.set_value();
+        platform::setStatfsFunction({});
+        platform::FileSystemAnswerMs = deadline;
+        QCOMPARE(proposals, QStringList(QDir::homePath() + "/Vokabeln - Karteikarten.pdf"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().startsWith(platform::noAnswerMessage(folder->path())));
     }
 
     // The print window stays on top of the others: the question about a file

@@ -381,7 +381,7 @@ class TestQuizWindow : public QObject {
         abfrag->Edit5->clear();
         typeAnswer();
         tap();
-        hold(false, Qt::Key_W, Qt::AltModifier, true); // "&Weiter" clicks 100 ms after
+        hold(false, Qt::Key_W, Qt::AltModifier, true); // the event loop running meanwhile
         expect(QuizPhase::Asking, 6, 5);
         QuizOptions.cbgw = true; // a right answer goes on at once
         typeAnswer();
