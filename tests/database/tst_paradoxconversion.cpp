@@ -5,7 +5,9 @@
 #include "database/vocabularytable.h"
 #include "engine/query.h"
 #include "platform/codec.h"
+#include "platform/temporaryfiles.h"
 #include "support/filesizelimit.h"
+#include "support/killedcopy.h"
 #include "support/limitedfilesystem.h"
 #include "support/paradoxwriter.h"
 #include "support/testfiles.h"
@@ -13,6 +15,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -251,6 +255,54 @@ class TestParadoxConversion : public QObject {
         }
         QVERIFY(!message.isEmpty());
         QVERIFY2(!message.contains("Caesar.ol"), qPrintable(message));
+    }
+
+    // A conversion killed while it copies the original to its kept name (on
+    // a file system without hard links, where the copy is written under a
+    // name) leaves only hidden files that the start-up's clean-up removes
+    // once they are old; the next conversion then leaves nothing else.
+    void aConversionKilledInItsCopyLeavesNothingTheCleanUpMisses() {
+        QList<paradox::Row> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows << paradox::word(i + 1, "001A1", "wort" + QByteArray::number(i), "x");
+        const QString table = writeVocabulary("Caesar", rows);
+        const QByteArray original = readAll(table);
+        constexpr qint64 Limit = 1024 * 1024;
+        QVERIFY(original.size() > 2 * Limit);
+        {
+            LimitedFileSystem exfat(LimitedFileSystem::NoLinks);
+            QCOMPARE(runKilled(
+                         KillPoint::PastSize, [&] { ConvertParadoxTableInPlace(table); }, Limit),
+                     SIGXFSZ);
+        }
+        QCOMPARE(readAll(table), original);
+        const QStringList database{"Caesar.ol", "Caesar.px"};
+        QStringList left = filesIn(folder);
+        for (const QString& name : database)
+            QVERIFY(left.removeOne(name));
+        // The converted table, and the part of the copy written when it ended.
+        QCOMPARE(left.size(), 2);
+        QVERIFY(std::any_of(left.cbegin(), left.cend(), [&](const QString& name) {
+            return QFileInfo(folder + "/" + name).size() == Limit;
+        }));
+        platform::removeLeftoverTemporariesBelow({dir->path()});
+        QCOMPARE(filesIn(folder).size(), 4); // too young: a copy may still write them
+        const QDateTime old =
+            QDateTime::currentDateTime().addSecs(-2 * platform::LeftoverAgeSeconds);
+        for (const QString& name : left) {
+            QFile file(folder + "/" + name);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        platform::removeLeftoverTemporariesBelow({dir->path()});
+        QCOMPARE(filesIn(folder), database);
+
+        LimitedFileSystem exfat(LimitedFileSystem::NoLinks);
+        QVERIFY(ConvertParadoxTableInPlace(table).converted);
+        engine::releaseTable(table);
+        QCOMPARE(filesIn(folder),
+                 QStringList({"Caesar.ol", "Caesar.ol.paradox", "Caesar.px.paradox"}));
+        QCOMPARE(readAll(folder + "/Caesar.ol.paradox"), original);
     }
 
     void keptNamesNeverReplaceEarlierOriginals() {

@@ -9,12 +9,14 @@
 #include "platform/regularfile.h"
 #include "platform/temporaryfiles.h"
 #include "support/filesizelimit.h"
+#include "support/killedcopy.h"
 #include "support/limitedfilesystem.h"
 #include "support/testfiles.h"
 
 #include <QDataStream>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -223,6 +225,46 @@ class TestBackupArchive : public QObject {
         QCOMPARE(readAll(dest + "/Latein/Caesar.lst"), QByteArray("001A1Sortiert\r\n"));
         QCOMPARE(filesBelow(root + "/Latein"),
                  QStringList({"Caesar.lst", "Caesar.ol", "Caesar.opt"}));
+    }
+
+    // A backup killed while it writes, on a file system without hard links
+    // as well (where every file is written under a name), leaves only hidden
+    // files the program knows: its packed work file in the program's backup
+    // folder, which the next start removes, and its archive not yet in place
+    // in the target folder, which the next backup into that folder removes;
+    // each once it is old, for another copy may still be writing it.
+    void aKilledBackupLeavesNothingTheCleanUpMisses() {
+        const QString table = makeDatabase(root, "Latein", "Caesar");
+        // Bytes that do not pack smaller: the archive is large.
+        QByteArray noise(256 * 1024, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        QVERIFY(writeAll(root + "/Latein/Caesar.px", noise));
+        const QString workDir = std::exchange(WorkDir, root);
+        const auto restoreWorkDir = qScopeGuard([&] { WorkDir = workDir; });
+        const auto backUp = [&] { return RunBackups({table}, target); };
+        {
+            LimitedFileSystem fat(LimitedFileSystem::NoLinks);
+            QCOMPARE(runKilled(KillPoint::PastSize, backUp, 64 * 1024), SIGXFSZ);
+            QCOMPARE(runKilled(KillPoint::AtFirstSync, backUp), SIGKILL);
+        }
+        QCOMPARE(filesBelow(temp).size(), 2);
+        QCOMPARE(filesBelow(target).size(), 1);
+        QVERIFY(backUp().contains("erfolgreich gesichert"));
+        QCOMPARE(filesBelow(target).size(), 2);
+        const QDateTime old =
+            QDateTime::currentDateTime().addSecs(-2 * platform::LeftoverAgeSeconds);
+        for (const QString& folder : {temp, target})
+            for (const QString& name : filesBelow(folder)) {
+                QFile file(folder + "/" + name);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        QVERIFY(QFile::remove(target + "/Caesar.olx"));
+        QVERIFY(backUp().contains("erfolgreich gesichert"));
+        QCOMPARE(filesBelow(target), QStringList({"Caesar.olx"}));
+        QCOMPARE(filesBelow(temp).size(), 2);
+        platform::removeLeftoverTemporariesBelow({root});
+        QCOMPARE(filesBelow(temp), QStringList());
     }
 
     void pxCompanionAndEmptyFilesArePacked() {
@@ -769,6 +811,7 @@ class TestBackupArchive : public QObject {
             holder.end();
             QCOMPARE(restored(), QString());
             QCOMPARE(filesBelow(folder), database);
+
         }
 
         if (geteuid() != 0) QSKIP("another user's lock files need root to be made");
