@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -229,7 +230,8 @@ class TestParadoxConversion : public QObject {
 
     // The engine writes the new table under a hidden name; a full disk is
     // reported with the table's own name, and nothing is left behind. A file
-    // without a name is never "named" by the table's name.
+    // without a name is never "named" by the table's name, and a file system
+    // that cannot name one is said to lack what it takes.
     void fullDiskNamesTheTable() {
         QList<paradox::Row> rows;
         for (int i = 0; i < 3000; ++i)
@@ -247,6 +249,16 @@ class TestParadoxConversion : public QObject {
         QVERIFY2(!result.error.contains(".tmp"), qPrintable(result.error));
         QCOMPARE(readAll(table), bytes);
         QCOMPARE(filesIn(folder), before);
+        // A file system that makes files without a name but cannot name them
+        // leaves nothing to convert into, and says so (where the test's own
+        // file system makes such files).
+        const int unnamed = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR, 0600);
+        if (unnamed >= 0) {
+            ::close(unnamed);
+            LimitedFileSystem fuse(LimitedFileSystem::NoLinks | LimitedFileSystem::UnnamedFiles);
+            verifyRefused(table, "kann nicht geschrieben werden. Das Dateisystem des Ordners "
+                                 "unterstützt den dafür nötigen Vorgang nicht.");
+        }
         QString message;
         try {
             WriteConvertedTable(table, QString(), "Caesar.ol");

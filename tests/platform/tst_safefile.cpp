@@ -212,7 +212,15 @@ class TestSafeFile : public QObject {
         onlyFiles({"alt.dat", "frei.dat"});
     }
 
+    // A missing permission is named as such; a feature or locks the file
+    // system lacks are not taken for one.
     void unwritableTargetIsNamed() {
+        const QString lacking = QStringLiteral(
+            "Das Dateisystem des Ordners unterstützt den dafür nötigen Vorgang nicht.");
+        QCOMPARE(writeErrorText(EOPNOTSUPP), lacking);
+        QCOMPARE(writeErrorText(ENOSYS), lacking);
+        QCOMPARE(writeErrorText(ENOLCK),
+                 QStringLiteral("Das Dateisystem des Ordners bietet keine Dateisperren an."));
         if (geteuid() == 0) QSKIP("root writes through any permission");
         writeFile(path("ro.dat"), "keep");
         QFile::setPermissions(path("ro.dat"), QFile::ReadOwner);
