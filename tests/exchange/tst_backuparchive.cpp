@@ -11,6 +11,7 @@
 #include "support/filesizelimit.h"
 #include "support/killedcopy.h"
 #include "support/limitedfilesystem.h"
+#include "support/namehook.h"
 #include "support/testfiles.h"
 
 #include <QDataStream>
@@ -812,6 +813,43 @@ class TestBackupArchive : public QObject {
             QCOMPARE(restored(), QString());
             QCOMPARE(filesBelow(folder), database);
 
+            // Two copies take over a killed copy's lock at once: the one that
+            // comes second finds the lock of the first and does not proceed;
+            // nor does a start-up's look that comes second remove that lock.
+            const auto leftByAKilledCopy = [&] {
+                OtherCopy killed([&]() -> QByteArray {
+                    platform::RestoreLock held;
+                    OtherCopy::tell(LockForRestore(held, folder + "/Caesar").toUtf8());
+                    OtherCopy::stay();
+                });
+                return killed.answer().isEmpty() && filesBelow(folder).filter(".lock").size() == 1;
+            };
+            using Outcome = platform::RestoreLock::Outcome;
+            QVERIFY(leftByAKilledCopy());
+            const QString stale = folder + "/" + filesBelow(folder).filter(".lock").value(0);
+            {
+                platform::RestoreLock first;
+                platform::RestoreLock second;
+                Outcome inner = Outcome::Failed;
+                BeforeNameGoes race(stale, [&] { inner = second.take(folder + "/Caesar"); });
+                QCOMPARE(first.take(folder + "/Caesar"), Outcome::Busy);
+                QVERIFY(race.ran());
+                QCOMPARE(inner, Outcome::Taken);
+                QCOMPARE(filesBelow(folder), QStringList(stale.section('/', -1)) + database);
+            }
+            QCOMPARE(filesBelow(folder), database);
+            QVERIFY(leftByAKilledCopy());
+            {
+                platform::RestoreLock taker;
+                Outcome inner = Outcome::Failed;
+                BeforeNameGoes race(stale, [&] { inner = taker.take(folder + "/Caesar"); });
+                QVERIFY(platform::restoreAtWork(folder));
+                QVERIFY(race.ran());
+                QCOMPARE(inner, Outcome::Taken);
+                QCOMPARE(restored(), busy);
+            }
+            QCOMPARE(restored(), QString());
+            QCOMPARE(filesBelow(folder), database);
         }
 
         if (geteuid() != 0) QSKIP("another user's lock files need root to be made");
