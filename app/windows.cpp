@@ -34,9 +34,11 @@
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "platform/registry.h"
 #include "platform/temporaryfiles.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -159,9 +161,11 @@ void createWindows(const QStringList& arguments) {
     wireHooks();
     Form1->FormCreate(arguments);
     // A sort stopped part-way last time leaves its work table behind, a
-    // write, restore or conversion its hidden temporary files.
+    // write, restore, conversion or backup its hidden temporary files, a
+    // change of the registry its copies.
     sorting::RemoveWorkFiles(sorting::WorkTableBase());
-    platform::removeLeftoverTemporariesBelow({WorkDir, VocabularyRoot()});
+    platform::removeLeftoverTemporariesBelow({WorkDir, VocabularyRoot()},
+                                             {QFileInfo(platform::registryFile()).absolutePath()});
     fopt = new Tfopt(Form1);
     zsichern = new Tzsichern(Form1);
     ausw = new Tausw(Form1);

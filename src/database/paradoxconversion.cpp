@@ -163,6 +163,8 @@ ParadoxConversion ConvertParadoxTableInPlace(const QString& tablePath) {
         result.error = cannotWrite(platform::writeErrorText(errno ? errno : EIO));
         return result;
     }
+    // Closing keeps the file open until `converted` ends, and with it the lock.
+    platform::markAsBeingWritten(converted.handle());
     converted.close();
     // A file made without a name gets one only now; a file system that makes
     // such files but cannot name them leaves nothing to convert into.

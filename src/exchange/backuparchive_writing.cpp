@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/safefile.h"
+#include "platform/temporaryfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +71,7 @@ void compress(const QStringList& files, const QString& archivePath, const TArchi
         !tempFolder.isEmpty() && platform::ensureFolder(tempFolder) ? tempFolder : archiveFolder;
     QTemporaryFile plain(platform::joinPath(workFolder, QStringLiteral("olx-XXXXXX.tmp")));
     if (!plain.open()) throw Failure(ArchiveWriteFailed);
+    platform::markAsBeingWritten(plain.handle());
 
     QByteArray head = header.toBytes();
     putInt32(head, quint32(files.size()));

@@ -130,6 +130,11 @@ QString RunBackups(const QStringList& tablePaths, const QString& targetFolder,
     const QString version = QStringLiteral("3.2");
     // Writing into a folder whose file system does not answer would wait for good.
     const bool targetAnswers = platform::askFileSystem(targetFolder).answered();
+    // What a backup killed while it wrote into the folder left there; the
+    // start-up's clean-up never sees a folder of the user's choice.
+    if (targetAnswers)
+        platform::removeLeftoverTemporaries(
+            targetFolder, QDateTime::currentDateTime().addSecs(-platform::LeftoverAgeSeconds));
     for (const QString& path : tablePaths) {
         const QString name = BackupName(path);
         if (!targetAnswers) {

@@ -35,7 +35,8 @@ bool programFolderWritable(const QString& workDir) {
     // Opening a FIFO for writing waits for a reader that never comes: with
     // anything but a regular file there, a new file beside it tells.
     if (!platform::notARegularFileText(path).isEmpty()) {
-        QTemporaryFile probe(platform::joinPath(workDir, QStringLiteral("data/ClearView-XXXXXX")));
+        QTemporaryFile probe(
+            platform::joinPath(workDir, QStringLiteral("data/.ClearView-XXXXXX.tmp")));
         return probe.open();
     }
     QFile file(path);

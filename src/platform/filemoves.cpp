@@ -36,6 +36,7 @@ bool copyOnto(const QString& from, const QString& to) {
     if (!openRegularFile(in, from)) return false;
     QTemporaryFile out(moveTemporaryTemplate(QFileInfo(to).absolutePath()));
     if (!out.open()) return false;
+    markAsBeingWritten(out.handle());
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     while (true) {
         const qint64 n = in.read(buffer.data(), buffer.size());

@@ -1,5 +1,6 @@
 #include "platform/restorelock.h"
 
+#include "platform/filemoves.h"
 #include "platform/temporaryfiles.h"
 
 #include <QCryptographicHash>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -160,6 +162,34 @@ void removeIfStillNamed(int handle, const QString& path) {
     if (stillNamed(handle, path)) ::unlink(encoded(path).constData());
 }
 
+enum class TakeOver { Done, Raced, Failed };
+
+// Takes the stale lock file open at `handle` away from its name `path` where
+// the file system has no locks, in a step that only one of two copies doing
+// so at once can take: the file is renamed to a name of this copy's own, and
+// removed only when it is what was renamed. Raced when another copy took it
+// away first, perhaps making its own lock meanwhile, which then goes back to
+// its name. (Only a third copy making a lock in that moment could keep it
+// out.)
+TakeOver takeAwayStale(int handle, const QString& path) {
+    if (!stillNamed(handle, path)) return TakeOver::Raced;
+    // A name known to the start-up's clean-up, should this copy end here.
+    QTemporaryFile own(restoreTemporaryTemplate(QFileInfo(path).absolutePath()));
+    const QString ownName = own.open() ? own.fileName() : QString();
+    if (ownName.isEmpty()) {
+        removeIfStillNamed(handle, path);
+        return stillNamed(handle, path) ? TakeOver::Failed : TakeOver::Done;
+    }
+    if (::rename(encoded(path).constData(), encoded(ownName).constData()) != 0)
+        return errno == ENOENT ? TakeOver::Raced : TakeOver::Failed;
+    if (stillNamed(handle, ownName)) {
+        ::unlink(encoded(ownName).constData());
+        return TakeOver::Done;
+    }
+    renameNew(ownName, path);
+    return TakeOver::Raced;
+}
+
 // What stands at a lock name.
 enum class Found { Nothing, Lock, Other, Unreadable, Failed };
 
@@ -225,8 +255,8 @@ bool lockHeldIn(const QString& folder, bool othersOnly) {
             held = held || !othersOnly;
         else if (ownerRuns(record, ageOf(handle)))
             held = true;
-        else
-            removeIfStillNamed(handle, path);
+        else if (takeAwayStale(handle, path) == TakeOver::Raced)
+            held = true; // by the copy that took it over first
         ::close(handle);
     }
     return held;
@@ -320,7 +350,7 @@ RestoreLock::Attempt RestoreLock::attempt(const QString& base) {
         // No locks on this file system: a lock file made by another copy is
         // held while that copy runs.
         if (ownerRuns(record, ageOf(handle))) return give(Attempt::Busy);
-        removeIfStillNamed(handle, path);
+        takeAwayStale(handle, path);
         return give(Attempt::Again);
     } else if (!sign(handle, true)) {
         // The file this copy made under a free name is the lock, and tells

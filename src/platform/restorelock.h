@@ -12,7 +12,8 @@
 // (".restore-<key>.2.lock", ...). The file names the copy of the program that
 // made it; where the file system has no locks (NFS without its lock service)
 // the file made under a name that was free is the lock, and it counts as
-// held while that copy runs.
+// held while that copy runs; of copies taking over a stale one at once, one
+// only proceeds.
 #include <QString>
 
 namespace platform {

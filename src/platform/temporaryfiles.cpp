@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -20,12 +24,28 @@ const QRegularExpression& ownTemporaryName() {
     static const QRegularExpression pattern(
         QStringLiteral("^(?:\\.move-%1\\.tmp"
                        // A restore's staged file: written through the checked write
-                       // routine (which may add a name of its own) or filled by the engine.
+                       // routine (whose earlier versions added a name of their own)
+                       // or filled by the engine.
                        "|\\.restore-%1\\.tmp(?:-journal|\\.%1)?"
                        // A converted table, with the engine's journal.
-                       "|\\..+\\.(?i:ol|db)-%1\\.tmp(?:-journal)?)$")
+                       "|\\..+\\.(?i:ol|db)-%1\\.tmp(?:-journal)?"
+                       "|\\.olwrite-%1\\.tmp"
+                       "|olx-%1\\.tmp"
+                       "|registry-%1\\.tmp(?:\\.lock|\\.%1)?"
+                       "|\\.ClearView-%1\\.tmp)$")
             .arg(Random));
     return pattern;
+}
+
+// Whether a writer holds the file locked. A file that cannot be opened or
+// locked (a file system without locks) tells nothing.
+bool lockedByAWriter(const QString& path) {
+    const int handle =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) return false;
+    const bool locked = ::flock(handle, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(handle);
+    return locked;
 }
 
 } // namespace
@@ -42,8 +62,16 @@ QString conversionTemporaryTemplate(const QString& folder, const QString& tableN
     return folder + QStringLiteral("/.") + tableName + QStringLiteral("-XXXXXX.tmp");
 }
 
+QString writeTemporaryTemplate(const QString& folder) {
+    return folder + QStringLiteral("/.olwrite-XXXXXX.tmp");
+}
+
 bool isOwnTemporaryName(const QString& name) {
     return ownTemporaryName().match(name).hasMatch();
+}
+
+void markAsBeingWritten(int handle) {
+    ::flock(handle, LOCK_EX | LOCK_NB);
 }
 
 int removeLeftoverTemporaries(const QString& folder, const QDateTime& changedBefore) {
@@ -62,28 +90,36 @@ int removeLeftoverTemporaries(const QString& folder, const QDateTime& changedBef
         if (restoring && name.startsWith(QLatin1String(".restore-"))) continue;
         const QFileInfo file(dir.filePath(name));
         if (file.isSymLink() || !file.isFile() || file.lastModified() >= changedBefore) continue;
+        if (lockedByAWriter(file.filePath())) continue;
         if (QFile::remove(file.filePath())) ++removed;
     }
     return removed;
 }
 
-void removeLeftoverTemporariesBelow(const QStringList& roots) {
+void removeLeftoverTemporariesBelow(const QStringList& roots, const QStringList& folders) {
     const QDateTime changedBefore = QDateTime::currentDateTime().addSecs(-LeftoverAgeSeconds);
     QStringList done;
+    const auto fresh = [&](const QString& folder) {
+        if (done.contains(folder)) return false;
+        done << folder;
+        return true;
+    };
     // A folder on a file system that does not answer is left for a later start.
-    const QList<FileSystemAnswer> answers = askFileSystems(roots);
-    for (int i = 0; i < roots.size(); ++i) {
-        if (roots.at(i).isEmpty() || !answers.at(i).answered()) continue;
-        const QDir dir(roots.at(i));
-        QStringList folders;
+    const QStringList asked = roots + folders;
+    const QList<FileSystemAnswer> answers = askFileSystems(asked);
+    for (int i = 0; i < asked.size(); ++i) {
+        if (asked.at(i).isEmpty() || !answers.at(i).answered()) continue;
+        const QDir dir(asked.at(i));
+        const QString self = QDir::cleanPath(dir.absolutePath());
+        if (fresh(self)) removeLeftoverTemporaries(self, changedBefore);
+        if (i >= roots.size()) continue;
+        QStringList below;
         for (const QString& name :
              dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
             const QString folder = QDir::cleanPath(dir.absoluteFilePath(name));
-            if (done.contains(folder)) continue;
-            done << folder;
-            folders << folder;
+            if (fresh(folder)) below << folder;
         }
-        for (const QString& folder : foldersThatAnswer(folders))
+        for (const QString& folder : foldersThatAnswer(below))
             removeLeftoverTemporaries(folder, changedBefore);
     }
 }

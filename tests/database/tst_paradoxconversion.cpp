@@ -5,7 +5,9 @@
 #include "database/vocabularytable.h"
 #include "engine/query.h"
 #include "platform/codec.h"
+#include "platform/temporaryfiles.h"
 #include "support/filesizelimit.h"
+#include "support/killedcopy.h"
 #include "support/limitedfilesystem.h"
 #include "support/paradoxwriter.h"
 #include "support/testfiles.h"
@@ -13,7 +15,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -225,7 +230,8 @@ class TestParadoxConversion : public QObject {
 
     // The engine writes the new table under a hidden name; a full disk is
     // reported with the table's own name, and nothing is left behind. A file
-    // without a name is never "named" by the table's name.
+    // without a name is never "named" by the table's name, and a file system
+    // that cannot name one is said to lack what it takes.
     void fullDiskNamesTheTable() {
         QList<paradox::Row> rows;
         for (int i = 0; i < 3000; ++i)
@@ -243,6 +249,16 @@ class TestParadoxConversion : public QObject {
         QVERIFY2(!result.error.contains(".tmp"), qPrintable(result.error));
         QCOMPARE(readAll(table), bytes);
         QCOMPARE(filesIn(folder), before);
+        // A file system that makes files without a name but cannot name them
+        // leaves nothing to convert into, and says so (where the test's own
+        // file system makes such files).
+        const int unnamed = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR, 0600);
+        if (unnamed >= 0) {
+            ::close(unnamed);
+            LimitedFileSystem fuse(LimitedFileSystem::NoLinks | LimitedFileSystem::UnnamedFiles);
+            verifyRefused(table, "kann nicht geschrieben werden. Das Dateisystem des Ordners "
+                                 "unterstützt den dafür nötigen Vorgang nicht.");
+        }
         QString message;
         try {
             WriteConvertedTable(table, QString(), "Caesar.ol");
@@ -251,6 +267,54 @@ class TestParadoxConversion : public QObject {
         }
         QVERIFY(!message.isEmpty());
         QVERIFY2(!message.contains("Caesar.ol"), qPrintable(message));
+    }
+
+    // A conversion killed while it copies the original to its kept name (on
+    // a file system without hard links, where the copy is written under a
+    // name) leaves only hidden files that the start-up's clean-up removes
+    // once they are old; the next conversion then leaves nothing else.
+    void aConversionKilledInItsCopyLeavesNothingTheCleanUpMisses() {
+        QList<paradox::Row> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows << paradox::word(i + 1, "001A1", "wort" + QByteArray::number(i), "x");
+        const QString table = writeVocabulary("Caesar", rows);
+        const QByteArray original = readAll(table);
+        constexpr qint64 Limit = 1024 * 1024;
+        QVERIFY(original.size() > 2 * Limit);
+        {
+            LimitedFileSystem exfat(LimitedFileSystem::NoLinks);
+            QCOMPARE(runKilled(
+                         KillPoint::PastSize, [&] { ConvertParadoxTableInPlace(table); }, Limit),
+                     SIGXFSZ);
+        }
+        QCOMPARE(readAll(table), original);
+        const QStringList database{"Caesar.ol", "Caesar.px"};
+        QStringList left = filesIn(folder);
+        for (const QString& name : database)
+            QVERIFY(left.removeOne(name));
+        // The converted table, and the part of the copy written when it ended.
+        QCOMPARE(left.size(), 2);
+        QVERIFY(std::any_of(left.cbegin(), left.cend(), [&](const QString& name) {
+            return QFileInfo(folder + "/" + name).size() == Limit;
+        }));
+        platform::removeLeftoverTemporariesBelow({dir->path()});
+        QCOMPARE(filesIn(folder).size(), 4); // too young: a copy may still write them
+        const QDateTime old =
+            QDateTime::currentDateTime().addSecs(-2 * platform::LeftoverAgeSeconds);
+        for (const QString& name : left) {
+            QFile file(folder + "/" + name);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        platform::removeLeftoverTemporariesBelow({dir->path()});
+        QCOMPARE(filesIn(folder), database);
+
+        LimitedFileSystem exfat(LimitedFileSystem::NoLinks);
+        QVERIFY(ConvertParadoxTableInPlace(table).converted);
+        engine::releaseTable(table);
+        QCOMPARE(filesIn(folder),
+                 QStringList({"Caesar.ol", "Caesar.ol.paradox", "Caesar.px.paradox"}));
+        QCOMPARE(readAll(folder + "/Caesar.ol.paradox"), original);
     }
 
     void keptNamesNeverReplaceEarlierOriginals() {

@@ -9,12 +9,15 @@
 #include "platform/regularfile.h"
 #include "platform/temporaryfiles.h"
 #include "support/filesizelimit.h"
+#include "support/killedcopy.h"
 #include "support/limitedfilesystem.h"
+#include "support/namehook.h"
 #include "support/testfiles.h"
 
 #include <QDataStream>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -223,6 +226,46 @@ class TestBackupArchive : public QObject {
         QCOMPARE(readAll(dest + "/Latein/Caesar.lst"), QByteArray("001A1Sortiert\r\n"));
         QCOMPARE(filesBelow(root + "/Latein"),
                  QStringList({"Caesar.lst", "Caesar.ol", "Caesar.opt"}));
+    }
+
+    // A backup killed while it writes, on a file system without hard links
+    // as well (where every file is written under a name), leaves only hidden
+    // files the program knows: its packed work file in the program's backup
+    // folder, which the next start removes, and its archive not yet in place
+    // in the target folder, which the next backup into that folder removes;
+    // each once it is old, for another copy may still be writing it.
+    void aKilledBackupLeavesNothingTheCleanUpMisses() {
+        const QString table = makeDatabase(root, "Latein", "Caesar");
+        // Bytes that do not pack smaller: the archive is large.
+        QByteArray noise(256 * 1024, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        QVERIFY(writeAll(root + "/Latein/Caesar.px", noise));
+        const QString workDir = std::exchange(WorkDir, root);
+        const auto restoreWorkDir = qScopeGuard([&] { WorkDir = workDir; });
+        const auto backUp = [&] { return RunBackups({table}, target); };
+        {
+            LimitedFileSystem fat(LimitedFileSystem::NoLinks);
+            QCOMPARE(runKilled(KillPoint::PastSize, backUp, 64 * 1024), SIGXFSZ);
+            QCOMPARE(runKilled(KillPoint::AtFirstSync, backUp), SIGKILL);
+        }
+        QCOMPARE(filesBelow(temp).size(), 2);
+        QCOMPARE(filesBelow(target).size(), 1);
+        QVERIFY(backUp().contains("erfolgreich gesichert"));
+        QCOMPARE(filesBelow(target).size(), 2);
+        const QDateTime old =
+            QDateTime::currentDateTime().addSecs(-2 * platform::LeftoverAgeSeconds);
+        for (const QString& folder : {temp, target})
+            for (const QString& name : filesBelow(folder)) {
+                QFile file(folder + "/" + name);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        QVERIFY(QFile::remove(target + "/Caesar.olx"));
+        QVERIFY(backUp().contains("erfolgreich gesichert"));
+        QCOMPARE(filesBelow(target), QStringList({"Caesar.olx"}));
+        QCOMPARE(filesBelow(temp).size(), 2);
+        platform::removeLeftoverTemporariesBelow({root});
+        QCOMPARE(filesBelow(temp), QStringList());
     }
 
     void pxCompanionAndEmptyFilesArePacked() {
@@ -767,6 +810,44 @@ class TestBackupArchive : public QObject {
             QCOMPARE(restored(), busy);
             QCOMPARE(filesBelow(folder).filter(".lock").size(), 1);
             holder.end();
+            QCOMPARE(restored(), QString());
+            QCOMPARE(filesBelow(folder), database);
+
+            // Two copies take over a killed copy's lock at once: the one that
+            // comes second finds the lock of the first and does not proceed;
+            // nor does a start-up's look that comes second remove that lock.
+            const auto leftByAKilledCopy = [&] {
+                OtherCopy killed([&]() -> QByteArray {
+                    platform::RestoreLock held;
+                    OtherCopy::tell(LockForRestore(held, folder + "/Caesar").toUtf8());
+                    OtherCopy::stay();
+                });
+                return killed.answer().isEmpty() && filesBelow(folder).filter(".lock").size() == 1;
+            };
+            using Outcome = platform::RestoreLock::Outcome;
+            QVERIFY(leftByAKilledCopy());
+            const QString stale = folder + "/" + filesBelow(folder).filter(".lock").value(0);
+            {
+                platform::RestoreLock first;
+                platform::RestoreLock second;
+                Outcome inner = Outcome::Failed;
+                BeforeNameGoes race(stale, [&] { inner = second.take(folder + "/Caesar"); });
+                QCOMPARE(first.take(folder + "/Caesar"), Outcome::Busy);
+                QVERIFY(race.ran());
+                QCOMPARE(inner, Outcome::Taken);
+                QCOMPARE(filesBelow(folder), QStringList(stale.section('/', -1)) + database);
+            }
+            QCOMPARE(filesBelow(folder), database);
+            QVERIFY(leftByAKilledCopy());
+            {
+                platform::RestoreLock taker;
+                Outcome inner = Outcome::Failed;
+                BeforeNameGoes race(stale, [&] { inner = taker.take(folder + "/Caesar"); });
+                QVERIFY(platform::restoreAtWork(folder));
+                QVERIFY(race.ran());
+                QCOMPARE(inner, Outcome::Taken);
+                QCOMPARE(restored(), busy);
+            }
             QCOMPARE(restored(), QString());
             QCOMPARE(filesBelow(folder), database);
         }

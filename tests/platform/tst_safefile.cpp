@@ -55,13 +55,31 @@ class TestSafeFile : public QObject {
         QVERIFY(qAbs(below - here) < 64 * 1024 * 1024);
     }
 
+    // Also where the file system has no hard links: without files made
+    // without a name, or with them but nothing to name them by.
+    void wholeFileReplacesTheOld_data() {
+        QTest::addColumn<int>("missing");
+        QTest::addRow("usual file system") << 0;
+        QTest::addRow("no hard links") << int(LimitedFileSystem::NoLinks);
+        QTest::addRow("unnamed files but no hard links")
+            << (LimitedFileSystem::NoLinks | LimitedFileSystem::UnnamedFiles);
+    }
     void wholeFileReplacesTheOld() {
+        QFETCH(int, missing);
+        LimitedFileSystem limited(missing);
         writeFile(path("a.dat"), "old");
+        QVERIFY(QFile::setPermissions(path("a.dat"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
         QString error;
-        QVERIFY(writeWholeFile(path("a.dat"), QByteArray(10000, 'n'), &error));
+        QVERIFY2(writeWholeFile(path("a.dat"), QByteArray(10000, 'n'), &error), qPrintable(error));
         QVERIFY(error.isEmpty());
         QCOMPARE(readFile(path("a.dat")), QByteArray(10000, 'n'));
-        onlyFiles({"a.dat"});
+        QCOMPARE(QFile::permissions(path("a.dat")) &
+                     ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        QVERIFY(writeWholeFile(path("b.dat"), "new"));
+        QCOMPARE(readFile(path("b.dat")), QByteArray("new"));
+        onlyFiles({"a.dat", "b.dat"});
     }
 
     // A write that would pass the limit fails as a whole: the old file keeps
@@ -194,7 +212,15 @@ class TestSafeFile : public QObject {
         onlyFiles({"alt.dat", "frei.dat"});
     }
 
+    // A missing permission is named as such; a feature or locks the file
+    // system lacks are not taken for one.
     void unwritableTargetIsNamed() {
+        const QString lacking = QStringLiteral(
+            "Das Dateisystem des Ordners unterstützt den dafür nötigen Vorgang nicht.");
+        QCOMPARE(writeErrorText(EOPNOTSUPP), lacking);
+        QCOMPARE(writeErrorText(ENOSYS), lacking);
+        QCOMPARE(writeErrorText(ENOLCK),
+                 QStringLiteral("Das Dateisystem des Ordners bietet keine Dateisperren an."));
         if (geteuid() == 0) QSKIP("root writes through any permission");
         writeFile(path("ro.dat"), "keep");
         QFile::setPermissions(path("ro.dat"), QFile::ReadOwner);
@@ -205,15 +231,19 @@ class TestSafeFile : public QObject {
         QFile::setPermissions(path("ro.dat"), QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // A program killed part-way leaves the hidden files of a move, a restore
-    // or a conversion in a language folder or the data folder: the next start
-    // removes them, and nothing else.
+    // A program killed part-way leaves the hidden files of a move, a restore,
+    // a conversion, a backup or any other write in a language folder, the
+    // data or backup folder, the program folder or the registry's folder: the
+    // next start removes them, and nothing else. A file that another copy of
+    // the program still writes stays, however old.
     void leftoverTemporariesGoAtTheNextStart() {
         QTemporaryDir root;
         QTemporaryDir elsewhere;
+        QTemporaryDir settings;
         const QString latin = root.filePath("Latein");
         const QString data = root.filePath("data");
-        QVERIFY(QDir().mkpath(latin) && QDir().mkpath(data));
+        const QString backup = root.filePath("backup");
+        QVERIFY(QDir().mkpath(latin) && QDir().mkpath(data) && QDir().mkpath(backup));
         const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * LeftoverAgeSeconds);
         const auto leave = [&](const QString& templateName, const QDateTime& changed) {
             QTemporaryFile file(templateName);
@@ -222,11 +252,14 @@ class TestSafeFile : public QObject {
                 return QString();
             return file.fileName();
         };
-        const auto aged = [&](const QString& name) {
-            writeFile(name, "x");
+        const auto age = [&](const QString& name) {
             QFile file(name);
             return file.open(QIODevice::ReadWrite) &&
                    file.setFileTime(old, QFileDevice::FileModificationTime);
+        };
+        const auto aged = [&](const QString& name) {
+            writeFile(name, "x");
+            return age(name);
         };
         QStringList leftovers{leave(moveTemporaryTemplate(latin), old),
                               leave(restoreTemporaryTemplate(data), old),
@@ -234,7 +267,12 @@ class TestSafeFile : public QObject {
                               leave(conversionTemporaryTemplate(latin, "Alt.DB"), old)};
         QVERIFY(!leftovers.contains(QString()));
         for (const QString& added :
-             {leftovers[1] + "-journal", leftovers[1] + ".AbCdEf", leftovers[2] + "-journal"}) {
+             {leftovers[1] + "-journal", leftovers[1] + ".AbCdEf", leftovers[2] + "-journal",
+              latin + "/.olwrite-AbCdEf.tmp", root.filePath(".olwrite-XyZabc.tmp"),
+              backup + "/olx-AbCdEf.tmp", data + "/.ClearView-AbCdEf.tmp",
+              settings.filePath(".olwrite-AbCdEf.tmp"), settings.filePath("registry-AbCdEf.tmp"),
+              settings.filePath("registry-AbCdEf.tmp.lock"),
+              settings.filePath("registry-AbCdEf.tmp.XyZabc")}) {
             QVERIFY(aged(added));
             leftovers << added;
         }
@@ -244,26 +282,45 @@ class TestSafeFile : public QObject {
                                "move-AbCdEf.tmp",
                                ".restore-AbCdEf.tmp.bak",
                                ".Caesar.txt-AbCdEf.tmp",
-                               ".restore-AbCdEf.tmp-wal"};
+                               ".restore-AbCdEf.tmp-wal",
+                               "Caesar.olx.Backup",
+                               ".olwrite-AbCdE.tmp",
+                               "olx-AbCdEf.tmp.bak"};
         for (const QString& name : kept)
             QVERIFY(aged(QDir(latin).filePath(name)));
+        QVERIFY(aged(settings.filePath("registry.ini")));
         const QString running = leave(moveTemporaryTemplate(data), QDateTime::currentDateTime());
+        // Written all along, where the file system has no files without a
+        // name: its hidden file, unchanged for long, is kept by its lock.
+        LimitedFileSystem exfat(LimitedFileSystem::NoLinks);
+        SafeFile writing(backup + "/Latein.olx");
+        QVERIFY(writing.open() && writing.writeAll("Sicherung"));
+        const QStringList beingWritten =
+            QDir(backup).entryList({".olwrite-*.tmp"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(beingWritten.size(), 1);
+        QVERIFY(age(backup + "/" + beingWritten.first()));
         // Links are neither removed nor followed.
         const QString target = leave(restoreTemporaryTemplate(elsewhere.path()), old);
         QVERIFY(QFile::link(target, latin + "/.move-LinkEd.tmp"));
         QVERIFY(QFile::link(elsewhere.path(), root.filePath("Verknüpft")));
         const QString behindLink = leave(moveTemporaryTemplate(elsewhere.path()), old);
 
-        removeLeftoverTemporariesBelow({root.path(), root.path()});
+        removeLeftoverTemporariesBelow({root.path(), root.path()}, {settings.path()});
         for (const QString& leftover : leftovers)
             QVERIFY2(!QFile::exists(leftover), qPrintable(leftover));
         QCOMPARE(QDir(latin).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
                  QStringList({".Caesar.txt-AbCdEf.tmp", ".move-AbC.tmp", ".move-LinkEd.tmp",
-                              ".restore-AbCdEf.tmp-wal", ".restore-AbCdEf.tmp.bak", "Caesar.ol",
-                              "move-AbCdEf.tmp"}));
+                              ".olwrite-AbCdE.tmp", ".restore-AbCdEf.tmp-wal",
+                              ".restore-AbCdEf.tmp.bak", "Caesar.ol", "Caesar.olx.Backup",
+                              "move-AbCdEf.tmp", "olx-AbCdEf.tmp.bak"}));
+        QCOMPARE(QDir(settings.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"registry.ini"}));
         QVERIFY(QFile::exists(running));
         QVERIFY(QFile::exists(target));
         QVERIFY(QFile::exists(behindLink));
+        QVERIFY(writing.commit());
+        QCOMPARE(QDir(backup).entryList(QDir::Files | QDir::Hidden), QStringList({"Latein.olx"}));
+        QCOMPARE(readFile(backup + "/Latein.olx"), QByteArray("Sicherung"));
     }
 };
 

@@ -28,6 +28,18 @@ int refuse(int cause) {
     return -1;
 }
 
+using OpenFunction = int (*)(const char*, int, ...);
+
+int openLimited(OpenFunction forward, const char* path, int flags, va_list arguments) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
+        mode = mode_t(va_arg(arguments, int));
+    const bool unnamedFiles = (missing.load() & LimitedFileSystem::UnnamedFiles) != 0;
+    if (lacks(LimitedFileSystem::NoLinks) && !unnamedFiles && (flags & O_TMPFILE) == O_TMPFILE)
+        return refuse(EOPNOTSUPP);
+    return forward(path, flags, mode);
+}
+
 } // namespace
 
 LimitedFileSystem::LimitedFileSystem(int features) : before_(missing.exchange(features)) {}
@@ -59,17 +71,22 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to,
 }
 
 int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = mode_t(va_arg(arguments, int));
-        va_end(arguments);
-    }
-    if (lacks(LimitedFileSystem::NoLinks) && (flags & O_TMPFILE) == O_TMPFILE)
-        return refuse(EOPNOTSUPP);
-    static const auto forward = real<int (*)(const char*, int, ...)>("open64");
-    return forward(path, flags, mode);
+    va_list arguments;
+    va_start(arguments, flags);
+    static const auto forward = real<OpenFunction>("open64");
+    const int handle = openLimited(forward, path, flags, arguments);
+    va_end(arguments);
+    return handle;
+}
+
+// The program's own calls, which name open() and not its 64-bit twin.
+int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    static const auto forward = real<OpenFunction>("open");
+    const int handle = openLimited(forward, path, flags, arguments);
+    va_end(arguments);
+    return handle;
 }
 
 int flock(int handle, int operation) noexcept {
