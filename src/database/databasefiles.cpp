@@ -3,7 +3,7 @@
 #include "database/databaseoptions.h"
 #include "database/generaloptions.h"
 #include "engine/query.h"
-#include "platform/codec.h"
+#include "platform/eightbitfields.h"
 #include "platform/folders.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
@@ -134,9 +134,8 @@ QString CheckDatabaseName(const QString& name) {
 QString CheckTypedName(const QString& name) {
     const QString problem = CheckDatabaseName(name);
     if (!problem.isEmpty()) return problem;
-    if (platform::codec::fromBytes(platform::codec::toBytes(name)) != name)
-        return QStringLiteral("Der Name enthält Zeichen, die Orvilex nicht speichern kann.");
-    return QString();
+    const QString refused = platform::charactersNotInSettings(name);
+    return refused.isEmpty() ? QString() : platform::settingsCharactersMessage(refused);
 }
 
 QString CheckTypedLanguage(const QString& language) {

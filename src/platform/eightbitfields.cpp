@@ -31,10 +31,10 @@ QString composed(const QString& text) {
 // Refuses an edit the way any validator does: the line edit takes it back
 // whole, with its undo history and without a signal, so that nothing that
 // watches the field ever sees the refused text. Text the program sets is
-// kept by the line edit whatever a validator says; the note is therefore
-// given afterwards, and only when the field no longer holds the characters.
-// (A program that sets such a text and replaces it at once would get the note
-// too: the fields are given their limit after their lists are filled.)
+// kept by the line edit whatever a validator says; it comes without undo
+// history, while an edit of the user's is on the undo stack as it is
+// validated. Only the user's edit gets the note, which is shown after the
+// line edit has taken it back.
 class RefusingValidator : public QValidator {
   public:
     RefusingValidator(QLineEdit* field, CharacterLimit limit)
@@ -51,10 +51,9 @@ class RefusingValidator : public QValidator {
             input = whole;
             return state;
         }
-        pending_ = refused;
-        if (!scheduled_) {
-            scheduled_ = true;
-            QTimer::singleShot(0, this, &RefusingValidator::report);
+        if (field_ && field_->isUndoAvailable()) {
+            const CharacterLimit limit = limit_;
+            QTimer::singleShot(0, this, [limit, refused] { showRefusal(limit, refused); });
         }
         return Invalid;
     }
@@ -64,17 +63,9 @@ class RefusingValidator : public QValidator {
     }
 
   private:
-    void report() const {
-        scheduled_ = false;
-        const QString refused = std::exchange(pending_, QString());
-        if (field_ && limit_.refused(field_->text()).isEmpty()) showRefusal(limit_, refused);
-    }
-
     QPointer<QLineEdit> field_;
     CharacterLimit limit_;
     QPointer<const QValidator> inner_;
-    mutable QString pending_;
-    mutable bool scheduled_ = false;
 };
 
 // A memo has no validator: an edit that brought a refused character is
@@ -165,15 +156,16 @@ void keepToCharacters(QPlainTextEdit* memo, const CharacterLimit& limit) {
 void keepToCharacters(QComboBox* box, const CharacterLimit& limit) {
     if (!box->lineEdit()) return;
     keepToCharacters(box->lineEdit(), limit);
-    // An item of the list comes in through setText, which the validator does
-    // not stop: the box shows again what it held, and the validator, which
-    // saw the item, gives the note once the field no longer holds it.
+    // An item of the list comes in through setText, which no validator stops.
     auto taken = std::make_shared<QString>(box->currentText());
     QObject::connect(box, &QComboBox::currentTextChanged, box, [limit, taken](const QString& text) {
         if (limit.refused(text).isEmpty()) *taken = text;
     });
     QObject::connect(box, &QComboBox::activated, box, [box, limit, taken](int index) {
-        if (!limit.refused(box->itemText(index)).isEmpty()) box->setEditText(*taken);
+        const QString refused = limit.refused(box->itemText(index));
+        if (refused.isEmpty()) return;
+        box->setEditText(*taken);
+        showRefusal(limit, refused);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "database/currentdatabase.h"
 #include "database/databaseoptions.h"
 #include "database/specialoptions.h"
+#include "platform/eightbitfields.h"
 #include "platform/folders.h"
 #include "platform/formwidgets.h"
 #include "platform/messagebox.h"
@@ -146,9 +147,12 @@ void TFormSO::connectControls() {
     connect(cbsprache, &QComboBox::currentIndexChanged, this, [this] {
         if (!showing_) cbspracheChange();
     });
-    for (int entry = 1; entry <= 8; ++entry)
+    for (int entry = 1; entry <= 8; ++entry) {
+        platform::keepToCharacters(edit(entry));
         connect(edit(entry), &QLineEdit::textChanged, this,
                 [this, entry](const QString& text) { EditChange(entry, text); });
+    }
+    platform::keepToCharacters(cbSchrift);
     for (QRadioButton* radio : {rb1, rb2, rb3})
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked && !showing_) ApplyCaptionFontChoice();

@@ -237,7 +237,7 @@ class TestPlatform : public QObject {
                 auto* edit = qobject_cast<QLineEdit*>(field);
                 return edit ? edit->text() : static_cast<QPlainTextEdit*>(field)->toPlainText();
             };
-            typeText(field, QStringLiteral("cā"));
+            typeText(field, QStringLiteral("āc"));
             QCOMPARE(text(), QStringLiteral("abc"));
             QCOMPARE(notesAfterEvents(),
                      QStringList{settingsCharactersMessage(QStringLiteral("ā"))});

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "settings/specialoptionswindow.h"
 #include "support/testfiles.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,6 +266,7 @@ class TestSpecialOptions : public QObject {
         CurrentLanguage = "latein";
         QString preselected, form3, ownName, ownSize;
         bool fontEnabledOnTable = true;
+        int refusing = 0;
         platform::setModalHandler([&](QDialog&) -> int {
             preselected = window->cbsprache->currentText();
             form3 = window->Edit3->text();
@@ -276,6 +278,11 @@ class TestSpecialOptions : public QObject {
             window->rb1->setChecked(true);
             fontEnabledOnTable = window->cbSchrift->isEnabled();
             window->rb3->setChecked(true); // the own font comes back
+            // "soption.dat" holds Windows-1252: a letter beyond it is refused.
+            refusing = fieldsRefusing({window->Edit1, window->Edit2, window->Edit3, window->Edit4,
+                                       window->Edit5, window->Edit6, window->Edit7, window->Edit8,
+                                       window->cbSchrift},
+                                      QStringLiteral("ā"));
             ownName = window->cbSchrift->currentText();
             ownSize = window->cbSchriftsize->currentText();
             window->cbSchriftsize->setEditText("1x"); // ignored
@@ -288,6 +295,7 @@ class TestSpecialOptions : public QObject {
         QVERIFY(!fontEnabledOnTable);
         QCOMPARE(ownName, QStringLiteral("Arial"));
         QCOMPARE(ownSize, QStringLiteral("12"));
+        QCOMPARE(refusing, 9);
         QCOMPARE(applied, 1);
         QVERIFY(boxes.isEmpty());
 
