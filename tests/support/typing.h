@@ -44,6 +44,7 @@ inline int fieldsRefusing(const QList<QWidget*>& fields, const QString& text) {
             // The cell takes what its editor holds.
             if (auto* editor = view->viewport()->findChild<QLineEdit*>())
                 QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
         }
         platform::setMessageBoxHandler(previous);
         if (held() == before && notes.size() == 1 && notes[0].contains(text)) ++refusing;
