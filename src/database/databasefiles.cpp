@@ -3,10 +3,11 @@
 #include "database/databaseoptions.h"
 #include "database/generaloptions.h"
 #include "engine/query.h"
-#include "platform/eightbitfields.h"
+#include "platform/codec.h"
 #include "platform/folders.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
+#include "platform/settingscharacters.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,11 @@ QString CheckedDatabaseLanguage(const QString& language, const QString& database
     // The database lies in the folder named after its language.
     const QString base = platform::normalizePath(databaseBase);
     const QString folderLanguage = QFileInfo(base).absoluteDir().dirName();
+    // A folder named in letters the record lacks was written there with "?"
+    // for them: it is the database's language, read back whole.
+    if (platform::codec::toBytes(folderLanguage) == platform::codec::toBytes(language) &&
+        IsUsableLanguageFromFile(folderLanguage))
+        return folderLanguage;
     if (message)
         *message = QStringLiteral("Die Sprache \"%1\" in der Datei \"%2\" kann nicht als "
                                   "Ordnername verwendet werden. Es wird die Sprache des "

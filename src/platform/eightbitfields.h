@@ -10,7 +10,9 @@
 // field's validator refuses an edit, so that nothing but the refused keys is
 // lost. Text the program puts into a field is never refused: what it loads
 // from those files holds nothing the files cannot hold.
+#include "platform/settingscharacters.h"
 #include <QString>
+
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -29,10 +31,7 @@ struct CharacterLimit {
     std::function<QString(const QString& refused)> message;
 };
 
-// The settings records: the characters of `text` outside Windows-1252, and the
-// German note that names them.
-QString charactersNotInSettings(const QString& text);
-QString settingsCharactersMessage(const QString& characters);
+// The settings records (settingscharacters.h).
 CharacterLimit settingsCharacters();
 
 // The edits of a field keep to the limit; the note is a box "Hinweis". A line

@@ -235,13 +235,21 @@ void TFormSO::showCaptionFont() {
 
 void TFormSO::reportMissingSlot() {
     if (validSlot() || SpecialOptionsLanguage.isEmpty()) return;
-    platform::showMessage(
-        QStringLiteral("Für die Sprache „%1“ ist kein freier Platz mehr vorhanden: "
-                       "Sonderformenbeschriftungen können für höchstens %2 Sprachen gespeichert "
-                       "werden.\n\nEs werden die Standardbeschriftungen angezeigt.")
-            .arg(SpecialOptionsLanguage)
-            .arg(TSpecialOptionsRec::LanguageSlotCount),
-        QStringLiteral("Sondereinstellungen"), platform::Icon::Warning);
+    const QString why =
+        TSpecialOptionsRec::canName(SpecialOptionsLanguage)
+            ? QStringLiteral("Für die Sprache „%1“ ist kein freier Platz mehr vorhanden: "
+                             "Sonderformenbeschriftungen können für höchstens %2 Sprachen "
+                             "gespeichert werden.")
+                  .arg(SpecialOptionsLanguage)
+                  .arg(TSpecialOptionsRec::LanguageSlotCount)
+            : QStringLiteral("Für die Sprache „%1“ können keine Sonderformenbeschriftungen "
+                             "gespeichert werden, denn ihr Name wird mit ihnen gespeichert. %2")
+                  .arg(SpecialOptionsLanguage,
+                       platform::settingsCharactersMessage(
+                           platform::charactersNotInSettings(SpecialOptionsLanguage)));
+    platform::showMessage(why +
+                              QStringLiteral("\n\nEs werden die Standardbeschriftungen angezeigt."),
+                          QStringLiteral("Sondereinstellungen"), platform::Icon::Warning);
 }
 
 bool TFormSO::SaveSpecialOptions() {

@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/paths.h"
+#include "platform/settingscharacters.h"
 #include "settings/specialoptionswindow.h"
 #include "support/testfiles.h"
 #include "support/typing.h"
@@ -88,8 +89,12 @@ class TestSpecialOptions : public QObject {
                  QStringList({"franzoesisch", "Griechisch", "Latein"}));
     }
 
-    // First run: the language folders get the first slots with their defaults.
+    // First run: the language folders get the first slots with their defaults;
+    // a folder named in letters the record lacks gets none, since its name
+    // would be stored with "?" and never found again.
     void recordCreatedWithDefaults() {
+        const QString greek = QStringLiteral("Ελληνικά");
+        touch(dir->filePath(greek + "/Ilias.ol"));
         LoadSpecialOptionsRecord(FindLanguageFolders(WorkDir));
         const QByteArray image = readFile(soption());
         QCOMPARE(image.size(), 311688);
@@ -119,6 +124,18 @@ class TestSpecialOptions : public QObject {
         SpecialOptions.Captions[0][1] = "geändert";
         LoadSpecialOptionsRecord({});
         QCOMPARE(SpecialOptions.Captions[0][1], QStringLiteral("Futur:"));
+
+        // Nor does looking it up or showing it give it one; the window says why.
+        QCOMPARE(SpecialFormCaptionsFor(greek).Forms[0], QStringLiteral("Sonderform 1:"));
+        CurrentLanguage = greek;
+        platform::setModalHandler([](QDialog&) { return int(platform::ResultCancel); });
+        window->checkit();
+        QCOMPARE(CurrentSpecialSlot, -1);
+        QCOMPARE(SpecialOptions.Captions[2][0], QStringLiteral("#"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(
+                     platform::settingsCharactersMessage(platform::charactersNotInSettings(greek))),
+                 qPrintable(boxes[0]));
     }
 
     void reservedBytesAndShortFiles() {
