@@ -11,8 +11,8 @@
 // lost. Text the program puts into a field is never refused: what it loads
 // from those files holds nothing the files cannot hold.
 #include "platform/settingscharacters.h"
-#include <QString>
 
+#include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
 
