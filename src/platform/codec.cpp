@@ -147,6 +147,24 @@ QString charactersNotKept(const QString& shown, int charset) {
     return missing;
 }
 
+QString charactersWithoutByte(const QString& shown, int charset) {
+    const QString notKept = charactersNotKept(shown, charset);
+    QString missing;
+    for (qsizetype i = 0; i < shown.size();) {
+        // A letter with its accents, or the two halves of one beyond U+FFFF.
+        qsizetype end = i + (shown[i].isHighSurrogate() && i + 1 < shown.size() ? 2 : 1);
+        while (end < shown.size() && shown[end].isMark() &&
+               !fitsBytes(fromDisplay(shown.mid(end, 1), charset)))
+            ++end;
+        const QString character = shown.mid(i, end - i);
+        i = end;
+        const bool kept = fitsBytes(fromDisplay(character, charset)) &&
+                          !(character.size() == 1 && notKept.contains(character[0]));
+        if (!kept && !missing.contains(character)) missing += character;
+    }
+    return missing;
+}
+
 QByteArray dosToWindowsMapping(int dosCodePage) {
     const char16_t* dos = nullptr;
     const char16_t* windows = nullptr;

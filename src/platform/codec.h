@@ -43,6 +43,13 @@ QString fromDisplay(const QString& shown, int charset);
 // their own keep everything, so they never refuse a character.
 QString charactersNotKept(const QString& shown, int charset);
 
+// The characters of `shown` (each once, a letter with the accents that follow
+// it as one) that a field of `charset` cannot store as a byte of its own: the
+// letters charactersNotKept() names, and those that no byte stands for (a
+// polytonic Greek letter, "ā" in Windows-1252), which an 8-bit file would
+// hold as "?". Charset 0 is Windows-1252, as the settings records store it.
+QString charactersWithoutByte(const QString& shown, int charset);
+
 // Stored text of one byte value, and the byte value of a stored character
 // (-1 when the character is not one of the 256 stored ones).
 QChar storedChar(unsigned char byte);

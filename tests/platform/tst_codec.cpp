@@ -69,6 +69,10 @@ private slots:
         QCOMPARE(codec::charactersNotKept(QStringLiteral("café"), 1), QString());
         QCOMPARE(codec::charactersNotKept(QStringLiteral("café"), 2), QString());
         QCOMPARE(codec::charactersNotKept(QStringLiteral("Привет é"), 204), QStringLiteral("é"));
+        // A byte of its own: neither a letter shown as another nor "?".
+        QCOMPARE(codec::charactersWithoutByte(QStringLiteral("ἀγαθός é ā"), 161),
+                 QStringLiteral("ἀéā"));
+        QCOMPARE(codec::charactersWithoutByte(QStringLiteral("aā"), 2), QStringLiteral("ā"));
     }
 
     void memoLinesAreStoredWithCrLf() {
