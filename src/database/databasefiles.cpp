@@ -7,6 +7,7 @@
 #include "platform/folders.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
+#include "platform/settingscharacters.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,9 +135,8 @@ QString CheckDatabaseName(const QString& name) {
 QString CheckTypedName(const QString& name) {
     const QString problem = CheckDatabaseName(name);
     if (!problem.isEmpty()) return problem;
-    if (platform::codec::fromBytes(platform::codec::toBytes(name)) != name)
-        return QStringLiteral("Der Name enthält Zeichen, die Orvilex nicht speichern kann.");
-    return QString();
+    const QString refused = platform::charactersNotInSettings(name);
+    return refused.isEmpty() ? QString() : platform::settingsCharactersMessage(refused);
 }
 
 QString CheckTypedLanguage(const QString& language) {
@@ -172,6 +172,11 @@ QString CheckedDatabaseLanguage(const QString& language, const QString& database
     // The database lies in the folder named after its language.
     const QString base = platform::normalizePath(databaseBase);
     const QString folderLanguage = QFileInfo(base).absoluteDir().dirName();
+    // A folder named in letters the record lacks was written there with "?"
+    // for them: it is the database's language, read back whole.
+    if (platform::codec::toBytes(folderLanguage) == platform::codec::toBytes(language) &&
+        IsUsableLanguageFromFile(folderLanguage))
+        return folderLanguage;
     if (message)
         *message = QStringLiteral("Die Sprache \"%1\" in der Datei \"%2\" kann nicht als "
                                   "Ordnername verwendet werden. Es wird die Sprache des "

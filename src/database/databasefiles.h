@@ -71,7 +71,8 @@ QString CheckLanguageFromFile(const QString& name);
 // The language of a database whose options record names `language`. A name
 // that fails IsUsableLanguageFromFile is replaced by the name of the database's own
 // folder, and `message` (when given) gets the German text for the user; an
-// empty language stays empty.
+// empty language stays empty. The record holds a folder's name with "?" for
+// the letters Windows-1252 lacks: such a name is the folder's, without a message.
 QString CheckedDatabaseLanguage(const QString& language, const QString& databaseBase,
                                 QString* message = nullptr);
 // The characters a name may not contain, in the order the message lists them.

@@ -23,6 +23,10 @@ using lessonfile::listNotSavedText;
 
 // --- Reading and writing ----------------------------------------------------
 
+namespace {
+const QByteArray Utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+} // namespace
+
 bool LessonList::load(const QString& path, QString* error) {
     clear();
     if (error) error->clear();
@@ -43,12 +47,17 @@ bool LessonList::load(const QString& path, QString* error) {
         return false;
     }
     // The lines hold no line breaks by construction: they go in as they are.
+    // A list whose titles hold letters beyond Windows-1252 is UTF-8 and starts
+    // with a byte-order mark; UTF-8 never has CR or LF inside a letter.
+    const bool utf8 = bytes.startsWith(Utf8Mark);
     const char* data = bytes.constData();
-    qsizetype start = 0;
+    qsizetype start = utf8 ? Utf8Mark.size() : 0;
     const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i <= size; ++i) {
+    for (qsizetype i = start; i <= size; ++i) {
         if (i < size && data[i] != '\r' && data[i] != '\n') continue;
-        if (i > start) takeLine(platform::codec::fromBytes(data + start, int(i - start)));
+        if (i > start)
+            takeLine(utf8 ? QString::fromUtf8(data + start, i - start)
+                          : platform::codec::fromBytes(data + start, int(i - start)));
         if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n') ++i;
         start = i + 1;
     }
@@ -67,9 +76,11 @@ bool LessonList::save(const QString& path, QString* error) const {
     all.reserve(lines_.size() + others_.size());
     std::merge(lines_.begin(), lines_.end(), others_.begin(), others_.end(),
                std::back_inserter(all), &LessonList::lessThan);
-    QByteArray bytes;
+    // Windows-1252 as ever, unless a title holds a letter it lacks.
+    const bool utf8 = !std::all_of(all.begin(), all.end(), platform::codec::fitsBytes);
+    QByteArray bytes = utf8 ? Utf8Mark : QByteArray();
     for (const QString& line : all) {
-        bytes += platform::codec::toBytes(line);
+        bytes += utf8 ? line.toUtf8() : platform::codec::toBytes(line);
         bytes += "\r\n";
     }
     return platform::writeWholeFile(path, bytes, error);

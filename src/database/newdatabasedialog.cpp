@@ -1,6 +1,7 @@
 #include "database/newdatabasedialog.h"
 
 #include "database/databasefiles.h"
+#include "platform/eightbitfields.h"
 #include "platform/messagebox.h"
 
 #include <QComboBox>
@@ -39,6 +40,8 @@ TDialogNeu::TDialogNeu(QWidget* parent) : QDialog(parent) {
     userl->addItems({"Hebräisch", "Spanisch", "Tschechisch", "Polnisch", "Russisch", "Rumänisch",
                      "Ungarisch", "Kroatisch", "Türkisch"});
     userl->setCurrentIndex(0);
+    // The language is stored in the database's options record.
+    platform::keepToCharacters(userl);
     RLatein->setChecked(true);
     grid->addWidget(RLatein, 0, 0);
     grid->addWidget(RGriechisch, 1, 0);

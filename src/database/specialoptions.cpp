@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/recordimage.h"
+#include "platform/settingscharacters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,11 +98,8 @@ TSpecialOptionsRec::TSpecialOptionsRec() : image_(RecordSize, '\0') {
 
 TSpecialOptionsRec TSpecialOptionsRec::withLanguages(const QStringList& languages) {
     TSpecialOptionsRec rec;
-    const int count = std::min<int>(languages.size(), LanguageSlotCount);
-    for (int k = 0; k < count; ++k) {
-        rec.Captions[k][0] = languages[k];
-        rec.SetLanguageCaptionDefaults(k, languages[k]);
-    }
+    for (const QString& language : languages)
+        rec.allocateSlot(language);
     return rec;
 }
 
@@ -126,8 +124,14 @@ int TSpecialOptionsRec::findSlot(const QString& language) const {
     return -1;
 }
 
+bool TSpecialOptionsRec::canName(const QString& language) {
+    return platform::charactersNotInSettings(language).isEmpty();
+}
+
 int TSpecialOptionsRec::allocateSlot(const QString& language) {
-    if (language.isEmpty() || language == FreeSlot) return -1;
+    // A name stored with "?" for its letters would never be found again, and
+    // the language would take another slot at each look-up.
+    if (language.isEmpty() || language == FreeSlot || !canName(language)) return -1;
     for (int k = 0; k < LanguageSlotCount; ++k) {
         if (Captions[k][0] == FreeSlot) {
             Captions[k][0] = language.left(StringCapacity);

@@ -51,8 +51,9 @@ class TSpecialOptionsRec {
 
     // Every slot free ("#") with the captions of an unknown language.
     TSpecialOptionsRec();
-    // The record written when "soption.dat" is missing: slot k belongs to
-    // language k of the list (at most 100), each with its language's defaults.
+    // The record written when "soption.dat" is missing: the languages of the
+    // list take the slots in their order (at most 100), each with its
+    // language's defaults.
     static TSpecialOptionsRec withLanguages(const QStringList& languages);
 
     // The default captions and caption font of a language for slot `slot`
@@ -63,8 +64,11 @@ class TSpecialOptionsRec {
     // without regard to case, or -1.
     int findSlot(const QString& language) const;
     // Gives the first free slot 0..99 to the language with its defaults;
-    // -1 when none is free or the language is empty.
+    // -1 when none is free, the language is empty or the record cannot name it.
     int allocateSlot(const QString& language);
+    // Whether a slot can hold the language's name: every letter of it is one
+    // of Windows-1252.
+    static bool canName(const QString& language);
 
     // The radio buttons of the caption font: takes the font of the chosen
     // source (the database's table fonts for 1 and 2, the slot's own font for 3).

@@ -82,22 +82,59 @@ void openExportRows(engine::Query& query, const ExportRows& rows, QVector<int>& 
     if (rows.kind == ExportRows::Kind::Ids) order = RowsOfIds(query, rows.ids);
 }
 
-int countUnreadableValues(const ExportRows& rows, const ExportSettings& settings) {
-    if (settings.rtf) return 0;
+// Looks through the words an export would write before it writes them.
+template <typename Result, typename Look>
+Result lookAtExportRows(const ExportRows& rows, Look look) {
     // The word being typed is exported too (closing the main query stores
-    // it), so it is counted as typed.
+    // it), so it is looked at as typed.
     try {
         if (Form1->Query->isActive() && Form1->Query->state() != engine::Query::State::Browse)
             Form1->Query->post();
         engine::Query query;
         QVector<int> order;
         openExportRows(query, rows, order);
-        return CountUnreadableExportValues(query, settings,
-                                           rows.kind == ExportRows::Kind::Ids ? &order : nullptr);
+        return look(query, rows.kind == ExportRows::Kind::Ids ? &order : nullptr);
     } catch (const platform::Error&) {
         // Words that cannot be read cannot be exported either: the export
         // reports that itself.
-        return 0;
+        return Result();
+    }
+}
+
+int countUnreadableValues(const ExportRows& rows, const ExportSettings& settings) {
+    if (settings.rtf) return 0;
+    return lookAtExportRows<int>(rows, [&](const engine::Query& query, const QVector<int>* order) {
+        return CountUnreadableExportValues(query, settings, order);
+    });
+}
+
+// A plain-text export of letters that Windows-1252 lacks asks how to write
+// them; false when the user cancels.
+bool chooseTextEncoding(const ExportRows& rows, ExportSettings& settings) {
+    if (settings.rtf) return true;
+    const ValuesBeyondBytes found = lookAtExportRows<ValuesBeyondBytes>(
+        rows, [&](const engine::Query& query, const QVector<int>* order) {
+            return CountExportValuesBeyondBytes(query, settings, order);
+        });
+    if (found.values == 0) return true;
+    const QString question =
+        (found.values == 1 ? QStringLiteral("Ein Wert enthält")
+                           : QStringLiteral("%1 Werte enthalten").arg(found.values)) +
+        QStringLiteral(" Zeichen, die eine Textdatei im westeuropäischen Zeichensatz "
+                       "(Windows-1252) nicht aufnehmen kann, zum Beispiel „%1“.\n\nSoll die Datei "
+                       "als UTF-8 geschrieben werden, damit sie erhalten bleiben? Der Import liest "
+                       "sie so wieder ein.\n\nMit „Nein“ wird jedes dieser Zeichen als „?“ "
+                       "geschrieben.")
+            .arg(found.example);
+    switch (platform::showMessage(question, QStringLiteral("Nachfrage"), platform::Icon::Question,
+                                  platform::Buttons::YesNoCancel)) {
+    case platform::Answer::Yes:
+        settings.utf8 = true;
+        return true;
+    case platform::Answer::No:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -133,6 +170,7 @@ void ExportWords(const ExportRows& rows) {
     settings.fonts[1] =
         tableFont(DatabaseOptions.TableTranslationFont, DatabaseOptions.translationCharset(),
                   DatabaseOptions.TableTranslationFontSize);
+    if (!chooseTextEncoding(rows, settings)) return;
 
     const QString chosen = ChooseExportFile ? ChooseExportFile(settings.rtf ? 2 : 1) : QString();
     if (chosen.isEmpty()) return;

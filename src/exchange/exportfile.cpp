@@ -85,6 +85,38 @@ int CountUnreadableExportValues(const engine::Query& query, const ExportSettings
     return unreadable;
 }
 
+ValuesBeyondBytes CountExportValuesBeyondBytes(const engine::Query& query,
+                                               const ExportSettings& settings,
+                                               const QVector<int>* rows) {
+    ValuesBeyondBytes found;
+    const ExportWordReader reader(query, &settings.fields);
+    const int count = rows ? int(rows->size()) : query.recordCount();
+    for (int i = 0; i < count; ++i) {
+        const ExchangeWord word = reader.word(rows ? rows->at(i) : i);
+        for (int position = 1; position <= ExportFieldCount; ++position) {
+            if (!settings.fields[position] || platform::codec::fitsBytes(word[position])) continue;
+            if (found.values++ == 0) found.example = ValueBeyondBytes(word, settings);
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// The bytes of a piece of the file. An RTF file is 8-bit text whose letters
+// beyond the code page go as Unicode escapes.
+QByteArray fileBytes(const QString& text, const ExportSettings& settings) {
+    if (settings.utf8) return text.toUtf8();
+    if (!settings.rtf || platform::codec::fitsBytes(text)) return platform::codec::toBytes(text);
+    QString escaped;
+    escaped.reserve(text.size() + 16);
+    for (const QChar c : text)
+        escaped += platform::codec::storedByte(c) >= 0 ? QString(c) : RtfUnicodeEscape(c);
+    return platform::codec::toBytes(escaped);
+}
+
+} // namespace
+
 ExportOutcome WriteExportFile(const QString& path, const engine::Query& query,
                               const ExportSettings& settings, const QString& tablePath,
                               const QString& date, const QVector<int>* rows,
@@ -102,10 +134,10 @@ ExportOutcome WriteExportFile(const QString& path, const engine::Query& query,
     constexpr int BlockSize = 2000;
     QString block = ExportHeader(settings, tablePath, date);
     bool written = true;
+    if (settings.utf8 && !file.writeAll(QByteArrayLiteral("\xEF\xBB\xBF"))) written = false;
     auto flush = [&] {
         if (block.isEmpty()) return;
-        const QByteArray bytes = platform::codec::toBytes(block);
-        if (!file.writeAll(bytes)) written = false;
+        if (!file.writeAll(fileBytes(block, settings))) written = false;
         block.clear();
     };
 
@@ -114,7 +146,8 @@ ExportOutcome WriteExportFile(const QString& path, const engine::Query& query,
     for (int i = 0; i < count && written; ++i) {
         if (progress) progress(i);
         const int length = int(block.size());
-        AppendExportRecord(block, reader.word(rows ? rows->at(i) : i), settings);
+        const ExchangeWord word = reader.word(rows ? rows->at(i) : i);
+        AppendExportRecord(block, settings.utf8 ? ShownExportWord(word, settings) : word, settings);
         if (block.size() > length) ++outcome.words;
         if ((i + 1) % BlockSize == 0) flush();
     }

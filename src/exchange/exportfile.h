@@ -46,6 +46,16 @@ QString ExportDateText();
 // or ".txt". A dot in a folder name does not count.
 QString ExportFileName(const QString& chosen, bool rtf);
 
+// The exported values that hold letters without a byte (ValueBeyondBytes):
+// how many, and the first of them as its field shows it.
+struct ValuesBeyondBytes {
+    int values = 0;
+    QString example;
+};
+ValuesBeyondBytes CountExportValuesBeyondBytes(const engine::Query& query,
+                                               const ExportSettings& settings,
+                                               const QVector<int>* rows = nullptr);
+
 struct ExportOutcome {
     bool ok = false;
     int words = 0; // records written

@@ -103,13 +103,22 @@ QString RtfEscape(const QString& text, bool active) {
             out += c;
             continue;
         }
-        int byte = platform::codec::storedByte(c);
-        if (byte < 0) byte = '?';
+        const int byte = platform::codec::storedByte(c);
+        if (byte < 0) {
+            out += RtfUnicodeEscape(c);
+            continue;
+        }
         out += QLatin1String("\\'");
         out += QLatin1Char(hex[byte >> 4]);
         out += QLatin1Char(hex[byte & 15]);
     }
     return out;
+}
+
+QString RtfUnicodeEscape(QChar c) {
+    // The number is the UTF-16 unit as a signed 16-bit value; a letter beyond
+    // it goes as its two surrogates.
+    return QStringLiteral("\\u%1?").arg(static_cast<qint16>(c.unicode()));
 }
 
 QString TranslationExportForm(const QString& stored, const ExportSeparators& s) {
@@ -403,6 +412,28 @@ int UnreadableExportValues(const ExchangeWord& word, const ExportSettings& setti
         if (parted || endsInsideValue(values.at(i), ending, s)) ++count;
     }
     return count;
+}
+
+int ExportFieldCharset(int position, const ExportSettings& settings) {
+    if (position == FieldLektion || position == FieldWortart || position == FieldSchwierigkeit)
+        return 1;
+    return settings.fonts[ExportFieldFont(position)].charset;
+}
+
+ExchangeWord ShownExportWord(const ExchangeWord& word, const ExportSettings& settings) {
+    ExchangeWord shown = word;
+    for (int position = 1; position <= ExportFieldCount; ++position)
+        shown[position] =
+            platform::codec::toDisplay(word[position], ExportFieldCharset(position, settings));
+    return shown;
+}
+
+QString ValueBeyondBytes(const ExchangeWord& word, const ExportSettings& settings) {
+    for (int position = 1; position <= ExportFieldCount; ++position)
+        if (settings.fields[position] && !platform::codec::fitsBytes(word[position]))
+            return platform::codec::toDisplay(word[position],
+                                              ExportFieldCharset(position, settings));
+    return QString();
 }
 
 void AppendExportRecord(QString& out, const ExchangeWord& word, const ExportSettings& settings) {

@@ -149,6 +149,9 @@ struct ExportSettings {
     std::array<bool, ExportFieldCount + 1> fields{};
     bool emptyFields = true; // "Auch &leere Felder exportieren"
     bool rtf = false;        // "Als RTF-Datei abspeichern"
+    // A plain-text export of letters that Windows-1252 lacks: written as UTF-8
+    // with a byte-order mark, each value as its field shows it.
+    bool utf8 = false;
     ExportSeparators separators;
     // Font 0 for the foreign-word column, font 1 for the translation column.
     std::array<RtfFont, 2> fonts;
@@ -189,3 +192,15 @@ QString ExportRecord(const ExchangeWord& word, const ExportSettings& settings);
 // begins the separator written after it, comes back parted. An RTF file is
 // not read back: 0.
 int UnreadableExportValues(const ExchangeWord& word, const ExportSettings& settings);
+
+// The character set a field is shown in: that of its RTF font, none for the
+// lesson and the two names.
+int ExportFieldCharset(int position, const ExportSettings& settings);
+// The word as its fields show it (for a UTF-8 export).
+ExchangeWord ShownExportWord(const ExchangeWord& word, const ExportSettings& settings);
+// The first of the word's exported values that holds a letter without a byte
+// in the stored text (codec::fitsBytes), as its field shows it; empty when
+// every value fits a plain-text export.
+QString ValueBeyondBytes(const ExchangeWord& word, const ExportSettings& settings);
+// A character as RTF's Unicode escape with "?" for readers without it.
+QString RtfUnicodeEscape(QChar c);

@@ -1,4 +1,5 @@
 // The import command of the main window.
+#include "database/charsets.h"
 #include "database/currentdatabase.h"
 #include "database/databaseoptions.h"
 #include "database/lessons.h"
@@ -73,8 +74,9 @@ bool planUniversalImport(const QString& path, const QByteArray& bytes, ImportPla
 }
 
 // What the user should know about records that did not come in as they were.
-QString importNotice(const ImportSummary& summary, bool lessonPerFile) {
+QString importNotice(const ImportSummary& summary, bool lessonPerFile, const QString& fontNote) {
     QStringList lines;
+    if (!fontNote.isEmpty()) lines << fontNote;
     if (summary.incomplete > 0)
         lines << QStringLiteral("%1 Datensätze ohne Fremdwort und Übersetzung wurden übersprungen.")
                      .arg(summary.incomplete);
@@ -92,6 +94,56 @@ QString importNotice(const ImportSummary& summary, bool lessonPerFile) {
                      names.join(QStringLiteral(", "));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+void takeCharsets(ImportRules& rules) {
+    rules.wordCharset = DatabaseOptions.wordCharset();
+    rules.translationCharset = DatabaseOptions.translationCharset();
+}
+
+// Gives the new database character sets that keep every letter of the files
+// before a word is stored. `note` tells the user of a font it was given.
+// False when the user would rather import nothing.
+bool keepEveryLetter(ImportPlan& plan, QString& note) {
+    const ImportLetters letters = SurveyImportLetters(plan);
+    if (letters.word.isEmpty() && letters.translation.isEmpty()) return true;
+    const ScriptOfLetters script =
+        ScriptForImportedLetters(DatabaseOptions.WordFont, plan.rules.wordCharset, letters.word);
+    const auto giveCharset = [&plan](int position, const QString& font) {
+        TDatabaseOptionsRec choice = DatabaseOptions;
+        if (!font.isEmpty()) choice.WordFont = choice.TableWordFont = font;
+        choice.CharsetPosition = position;
+        Form1->Schriftart(choice);
+        takeCharsets(plan.rules);
+    };
+    if (script.charsetPosition != 0) giveCharset(script.charsetPosition, script.font);
+    bool keep = true;
+    if (!platform::codec::charactersNotKept(letters.word, plan.rules.wordCharset).isEmpty() ||
+        !platform::codec::charactersNotKept(letters.translation, plan.rules.translationCharset)
+             .isEmpty()) {
+        const UnkeptImportValues unkept = CountUnkeptImportValues(plan);
+        const QString question =
+            (unkept.values == 1
+                 ? QStringLiteral("Ein Wert der Datei enthält")
+                 : QStringLiteral("%1 Werte der Datei enthalten").arg(unkept.values)) +
+            QStringLiteral(" Zeichen, die der Zeichensatz %1 der neuen Datenbank als andere "
+                           "Zeichen speichern würde: „%2“, zum Beispiel in „%3“.\n\nSoll die "
+                           "Datenbank den Zeichensatz „%4“ erhalten, der jedes Zeichen so "
+                           "speichert, wie es in der Datei steht?\n\nMit „Nein“ wird nichts "
+                           "importiert.")
+                .arg(CharsetName(DatabaseOptions.CharsetPosition), unkept.letters, unkept.example,
+                     CharsetName(DefaultCharsetPosition));
+        keep =
+            platform::showMessage(question, QStringLiteral("Nachfrage"), platform::Icon::Question,
+                                  platform::Buttons::YesNo) == platform::Answer::Yes;
+        if (keep) giveCharset(DefaultCharsetPosition, QString());
+    }
+    if (keep && script.charsetPosition != 0)
+        note = QStringLiteral("Die Fremdwörter der Datei sind in %1 Schrift geschrieben. Die neue "
+                              "Datenbank zeigt sie in der Schriftart \"%2\" mit dem Zeichensatz "
+                              "%3.")
+                   .arg(script.script, script.font, CharsetName(DatabaseOptions.CharsetPosition));
+    return keep;
 }
 
 } // namespace
@@ -114,7 +166,7 @@ void ImportvonTextdatei1Click() {
     // The file is looked at before a database is created for it, so that a
     // file the user then declines leaves nothing behind.
     ImportPlan plan;
-    const ExportDescriptor descriptor = ReadExportDescriptor(platform::codec::fromBytes(bytes));
+    const ExportDescriptor descriptor = ReadExportDescriptor(DecodeExportFile(bytes).content);
     if (descriptor.valid) {
         plan.exportFile = true;
         plan.recordsStart = descriptor.recordsStart;
@@ -131,20 +183,25 @@ void ImportvonTextdatei1Click() {
     }
     plan.rules.separators.publish();
 
-    if (Form1->NeuClick2()) return;
-    plan.rules.wordCharset = DatabaseOptions.wordCharset();
-    plan.rules.translationCharset = DatabaseOptions.translationCharset();
+    if (Form1->NeuClick2(false)) return;
+    takeCharsets(plan.rules);
+    QString fontNote;
+    const bool wanted = keepEveryLetter(plan, fontNote);
+    Form1->NoteMissingScriptFont();
 
     Form1->DisableDatabaseControls();
     Form1->SuppressFieldChange = true;
-    if (Fortschritt) Fortschritt->start(100);
-    const ImportSummary summary = RunImport(CurrentTablePath, plan, [](int done, int total) {
-        if (!Fortschritt) return;
-        if (Fortschritt->anzeige->maximum() != qMax(1, total))
-            Fortschritt->anzeige->setRange(0, qMax(1, total));
-        Fortschritt->setPosition(done);
-    });
-    if (Fortschritt) Fortschritt->finish();
+    ImportSummary summary;
+    if (wanted) {
+        if (Fortschritt) Fortschritt->start(100);
+        summary = RunImport(CurrentTablePath, plan, [](int done, int total) {
+            if (!Fortschritt) return;
+            if (Fortschritt->anzeige->maximum() != qMax(1, total))
+                Fortschritt->anzeige->setRange(0, qMax(1, total));
+            Fortschritt->setPosition(done);
+        });
+        if (Fortschritt) Fortschritt->finish();
+    }
     Form1->SuppressFieldChange = false;
 
     if (summary.ok && summary.words > 0) {
@@ -165,6 +222,7 @@ void ImportvonTextdatei1Click() {
     Form1->UpdateNavButtons();
     Form1->anzeintrag->setText(QString::number(Form1->Query->recordCount()));
 
+    if (!wanted) return; // the user chose to import nothing; the new database stays empty
     if (!summary.ok) {
         errorBox(QStringLiteral("Der Import wurde abgebrochen.\n") + summary.error +
                  QStringLiteral("\nEs wurden keine Vokabeln übernommen; die neue Datenbank \"") +
@@ -175,7 +233,7 @@ void ImportvonTextdatei1Click() {
                            "Die neue Datenbank \"") +
                 CurrentDatabaseName + QStringLiteral("\" ist leer."),
             QStringLiteral("Information"), platform::Icon::Information);
-    } else if (const QString notice = importNotice(summary, plan.lessonPerFile);
+    } else if (const QString notice = importNotice(summary, plan.lessonPerFile, fontNote);
                !notice.isEmpty()) {
         platform::showMessage(
             QStringLiteral("%1 Vokabeln wurden importiert.\n").arg(summary.words) + notice,

@@ -183,6 +183,13 @@ ImportText DecodeImportFile(const QByteArray& bytes, bool allowUtf8) {
     return text;
 }
 
+ImportText DecodeExportFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return DecodeImportFile(bytes, true);
+    ImportText text;
+    text.content = platform::codec::fromBytes(bytes);
+    return text;
+}
+
 QStringList FirstLines(const QString& content, int count) {
     QStringList lines;
     int from = 0;
@@ -262,14 +269,6 @@ QStringList RecordReader::readRecord() {
 
 namespace {
 
-// Text of a UTF-8 file → stored text in the character set its field is shown in.
-QString toStored(const QString& text, int charset) {
-    QString result = platform::codec::fromDisplay(text, charset);
-    for (QChar& c : result)
-        if (platform::codec::storedByte(c) < 0) c = QLatin1Char('?');
-    return result;
-}
-
 // Every line end of the text, whatever system wrote it, as CR LF.
 QString withCrLfLineEnds(const QString& text) {
     if (!text.contains(Cr) && !text.contains(Lf)) return text;
@@ -288,7 +287,9 @@ QString withCrLfLineEnds(const QString& text) {
     return result;
 }
 
-int charsetOf(int position, const ImportRules& rules) {
+} // namespace
+
+int ImportFieldCharset(int position, const ImportRules& rules) {
     switch (position) {
     case FieldUebersetzung:
     case FieldExtra:
@@ -300,8 +301,6 @@ int charsetOf(int position, const ImportRules& rules) {
         return rules.wordCharset;
     }
 }
-
-} // namespace
 
 RecordVerdict WordFromRecord(const QStringList& fields, const ImportRules& rules,
                              ExchangeWord& word, bool* lessonReplaced) {
@@ -345,11 +344,13 @@ RecordVerdict WordFromRecord(const QStringList& fields, const ImportRules& rules
     }
     if (!anyField) return RecordVerdict::Nothing;
 
+    // Text of a UTF-8 file → stored text in the character set its field is
+    // shown in; a letter that set has no byte for is kept as it is.
     if (rules.utf8) {
         for (int position = 1; position <= ExportFieldCount; ++position)
             if (!word[position].isEmpty())
-                word[position] = toStored(word[position], charsetOf(position, rules));
-        lesson = toStored(lesson, 1);
+                word[position] = platform::codec::fromDisplay(word[position],
+                                                              ImportFieldCharset(position, rules));
     }
     if (word[FieldFremdwort].isEmpty() && word[FieldUebersetzung].isEmpty())
         return RecordVerdict::Incomplete;

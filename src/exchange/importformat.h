@@ -68,6 +68,9 @@ struct ImportText {
     bool utf8 = false; // values still need converting into stored text
 };
 ImportText DecodeImportFile(const QByteArray& bytes, bool allowUtf8);
+// The text of an export file: 8-bit, or UTF-8 when it starts with the
+// byte-order mark that an export of letters beyond the code page writes.
+ImportText DecodeExportFile(const QByteArray& bytes);
 
 // The first `count` lines of a file's text, for the universal import's preview.
 QStringList FirstLines(const QString& content, int count);
@@ -122,6 +125,11 @@ struct ImportRules {
     int wordCharset = 1;
     int translationCharset = 0;
 };
+
+// The character set a field of a UTF-8 file is turned into stored text with:
+// the translation's for the translation, remarks and genus, none for the
+// lesson, the foreign word's for the others.
+int ImportFieldCharset(int position, const ImportRules& rules);
 
 enum class RecordVerdict {
     Word,       // a word to store

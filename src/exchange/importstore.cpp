@@ -134,62 +134,172 @@ bool writeLessonList(const QString& tablePath, ImportSummary& summary, qint32& s
 
 } // namespace
 
+namespace {
+
+// One record as the files of a plan give it.
+struct RecordRead {
+    RecordVerdict verdict = RecordVerdict::Nothing;
+    const ExchangeWord* word = nullptr;
+    bool lessonReplaced = false;
+    bool utf8 = false;              // the word comes from a UTF-8 file
+    const QString* title = nullptr; // the lesson title of its file
+};
+
+// Reads the files of the plan one after another and hands every record to
+// `take`. The values of UTF-8 files are turned into stored text only when
+// `storedText` is set; otherwise they stay as the file has them. False with
+// `summary.error` set when a file cannot be read; word lists that hold no
+// text are named in `summary.skippedFiles`.
+bool readRecords(const ImportPlan& plan, bool storedText, ImportSummary& summary,
+                 const std::function<void(const RecordRead&)>& take,
+                 const std::function<void(int, int)>& progress = {}) {
+    for (int f = 0; f < plan.files.size(); ++f) {
+        const QString& path = plan.files.at(f);
+        QByteArray bytes;
+        if (!readFile(path, bytes, summary.error)) return false;
+        ImportRules rules = plan.rules;
+        QString title;
+        if (plan.lessonPerFile) {
+            rules.defaultLessonCode = FileLessonCode(f + 1);
+            title = FileLessonTitle(path);
+        }
+        ImportText text;
+        int start = 0;
+        if (plan.exportFile) {
+            text = DecodeExportFile(bytes);
+            start = plan.recordsStart;
+        } else if (bytes.contains('\0')) {
+            // A program or database file among the word lists would only
+            // give words of garbage.
+            summary.skippedFiles << path;
+            continue;
+        } else {
+            text = DecodeImportFile(bytes, true);
+        }
+        bytes.clear();
+        rules.utf8 = text.utf8 && storedText;
+
+        const int total = int(text.content.size());
+        RecordReader reader(text.content, start, rules.separators.field, rules.separators.record,
+                            rules.anyLineBreak);
+        ExchangeWord word;
+        RecordRead read;
+        read.word = &word;
+        read.utf8 = text.utf8;
+        read.title = &title;
+        int records = 0;
+        while (!reader.atEnd()) {
+            if (progress && (records++ & 255) == 0) progress(reader.position(), total);
+            read.lessonReplaced = false;
+            read.verdict = WordFromRecord(reader.readRecord(), rules, word, &read.lessonReplaced);
+            take(read);
+        }
+        if (progress) progress(total, total);
+    }
+    return true;
+}
+
+// The fields of a word whose values are shown in the character set of the
+// foreign words, and those shown in that of the translations.
+bool inWordCharset(int position) {
+    return position != FieldLektion && position != FieldWortart && position != FieldSchwierigkeit &&
+           position != FieldUebersetzung && position != FieldExtra && position != FieldGenus;
+}
+bool inTranslationCharset(int position) {
+    return position == FieldUebersetzung || position == FieldExtra || position == FieldGenus;
+}
+
+void addLetters(QString& letters, const QString& value) {
+    for (const QChar c : value)
+        if (c.unicode() >= 0x80 && !letters.contains(c)) letters += c;
+}
+
+} // namespace
+
+ImportLetters SurveyImportLetters(const ImportPlan& plan) {
+    ImportLetters letters;
+    ImportSummary ignored;
+    readRecords(plan, false, ignored, [&](const RecordRead& read) {
+        if (read.verdict != RecordVerdict::Word || !read.utf8) return;
+        for (int position = 1; position <= ExportFieldCount; ++position) {
+            if (inWordCharset(position)) addLetters(letters.word, (*read.word)[position]);
+            if (inTranslationCharset(position))
+                addLetters(letters.translation, (*read.word)[position]);
+        }
+    });
+    return letters;
+}
+
+UnkeptImportValues CountUnkeptImportValues(const ImportPlan& plan) {
+    UnkeptImportValues unkept;
+    ImportSummary ignored;
+    readRecords(plan, false, ignored, [&](const RecordRead& read) {
+        if (read.verdict != RecordVerdict::Word || !read.utf8) return;
+        for (int position = 1; position <= ExportFieldCount; ++position) {
+            if (!inWordCharset(position) && !inTranslationCharset(position)) continue;
+            const QString& value = (*read.word)[position];
+            const QString letters =
+                platform::codec::charactersNotKept(value, ImportFieldCharset(position, plan.rules));
+            if (letters.isEmpty()) continue;
+            if (unkept.values++ == 0) unkept.example = value;
+            for (const QChar c : letters)
+                if (!unkept.letters.contains(c)) unkept.letters += c;
+        }
+    });
+    return unkept;
+}
+
+ScriptOfLetters ScriptForImportedLetters(const QString& wordFont, int wordCharset,
+                                         const QString& wordLetters) {
+    ScriptOfLetters choice;
+    if (wordCharset != 0 && wordCharset != 1) return choice;
+    const auto holds = [&wordLetters](std::initializer_list<std::pair<char16_t, char16_t>> ranges) {
+        for (const QChar c : wordLetters)
+            for (const auto& [first, last] : ranges)
+                if (c.unicode() >= first && c.unicode() <= last) return true;
+        return false;
+    };
+    if (wordFont == QLatin1String("Greek") && holds({{0x0370, 0x03FF}, {0x1F00, 0x1FFF}})) {
+        choice.charsetPosition = 10; // GREEK_CHARSET
+        choice.script = QStringLiteral("griechischer");
+    } else if (wordFont == QLatin1String("Bwhebb") && holds({{0x0591, 0x05F4}})) {
+        choice.charsetPosition = 13; // HEBREW_CHARSET
+        choice.script = QStringLiteral("hebräischer");
+    } else {
+        return choice;
+    }
+    // Installed with the program; it draws polytonic Greek and pointed Hebrew.
+    choice.font = QStringLiteral("DejaVu Sans");
+    return choice;
+}
+
 ImportSummary RunImport(const QString& tablePath, const ImportPlan& plan,
                         const std::function<void(int, int)>& progress) {
     ImportSummary summary;
     try {
         ImportStore store(tablePath);
         ImportLessons lessons;
-        for (int f = 0; f < plan.files.size(); ++f) {
-            const QString& path = plan.files.at(f);
-            QByteArray bytes;
-            if (!readFile(path, bytes, summary.error)) return summary; // the store rolls back
-            ImportRules rules = plan.rules;
-            QString title;
-            if (plan.lessonPerFile) {
-                rules.defaultLessonCode = FileLessonCode(f + 1);
-                title = FileLessonTitle(path);
-            }
-            ImportText text;
-            int start = 0;
-            if (plan.exportFile) {
-                text.content = platform::codec::fromBytes(bytes);
-                start = plan.recordsStart;
-            } else if (bytes.contains('\0')) {
-                // A program or database file among the word lists would only
-                // give words of garbage.
-                summary.skippedFiles << path;
-                continue;
-            } else {
-                text = DecodeImportFile(bytes, true);
-            }
-            bytes.clear();
-            rules.utf8 = text.utf8;
-
-            const int total = int(text.content.size());
-            RecordReader reader(text.content, start, rules.separators.field,
-                                rules.separators.record, rules.anyLineBreak);
-            ExchangeWord word;
-            int records = 0;
-            while (!reader.atEnd()) {
-                if (progress && (records++ & 255) == 0) progress(reader.position(), total);
-                bool lessonReplaced = false;
-                switch (WordFromRecord(reader.readRecord(), rules, word, &lessonReplaced)) {
-                case RecordVerdict::Word:
+        const bool read = readRecords(
+            plan, true, summary,
+            [&](const RecordRead& record) {
+                switch (record.verdict) {
+                case RecordVerdict::Word: {
+                    const ExchangeWord& word = *record.word;
                     store.add(word);
                     if (summary.firstLesson.isEmpty()) summary.firstLesson = word[FieldLektion];
-                    lessons.note(word[FieldLektion], title);
-                    if (lessonReplaced) ++summary.lessonsReplaced;
+                    lessons.note(word[FieldLektion], *record.title);
+                    if (record.lessonReplaced) ++summary.lessonsReplaced;
                     break;
+                }
                 case RecordVerdict::Incomplete:
                     ++summary.incomplete;
                     break;
                 case RecordVerdict::Nothing:
                     break;
                 }
-            }
-            if (progress) progress(total, total);
-        }
+            },
+            progress);
+        if (!read) return summary; // the store rolls back
         summary.lessonLines = lessons.lines();
         qint32 stamp = 0;
         if (store.count() > 0 && !writeLessonList(tablePath, summary, stamp)) return summary;

@@ -72,5 +72,37 @@ struct ImportSummary {
 // list of the words is written before the words are committed and put in
 // place after (tied to the table by its stamp, lessons.h): a program stopped
 // in between leaves the table with the list that belongs to it.
+// The characters beyond ASCII (each once) that the UTF-8 files of a plan hold
+// in the fields shown in the foreign words' character set, and in those shown
+// in the translations' one. Files that cannot be read add nothing.
+struct ImportLetters {
+    QString word;
+    QString translation;
+};
+ImportLetters SurveyImportLetters(const ImportPlan& plan);
+
+// The values of the plan's UTF-8 files that hold letters the new database's
+// character sets (plan.rules) would store as other letters
+// (codec::charactersNotKept): how many, the first of them and those letters.
+struct UnkeptImportValues {
+    int values = 0;
+    QString example;
+    QString letters;
+};
+UnkeptImportValues CountUnkeptImportValues(const ImportPlan& plan);
+
+// A new database whose foreign words are drawn in a font that puts Greek or
+// Hebrew letters on the Latin keys' codes ("Greek", "Bwhebb") would show a
+// word list written in real Greek or Hebrew letters in a fallback font beside
+// words typed for that font. For such a list it gets the character set of
+// the script and an ordinary font that draws it; position 0 keeps what it has.
+struct ScriptOfLetters {
+    int charsetPosition = 0;
+    QString font;
+    QString script; // "griechischer", "hebräischer"
+};
+ScriptOfLetters ScriptForImportedLetters(const QString& wordFont, int wordCharset,
+                                         const QString& wordLetters);
+
 ImportSummary RunImport(const QString& tablePath, const ImportPlan& plan,
                         const std::function<void(int done, int total)>& progress = {});

@@ -59,7 +59,11 @@ public:
     void openRecentDatabase(int slot);
     void RebuildRecentFilesMenu();
     // Returns true when the user cancelled, false when a database was created.
-    bool NeuClick2();
+    // The import, which may give the new database other fonts, says itself
+    // whether a script font is missing (NoteMissingScriptFont).
+    bool NeuClick2(bool noteMissingFont = true);
+    // Names a missing font of the open database's script, once per database.
+    void NoteMissingScriptFont();
     // A new database; its settings dialog follows when one was created.
     void NeuClick() {
         if (!NeuClick2() && hooks.afterNewDatabase)

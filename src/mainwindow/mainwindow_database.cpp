@@ -44,17 +44,6 @@
 namespace {
 const QString CaptionPrefix = QStringLiteral("Orvilex Vokabeltrainer - ");
 
-// A missing script font is named once per database while the program runs.
-void noteMissingScriptFont() {
-    static QSet<QString> told;
-    const QString font =
-        MissingScriptFont(DatabaseOptions, CurrentLanguage, IsHebrewDatabase(), FontInstalled);
-    if (font.isEmpty() || told.contains(CurrentTablePath)) return;
-    told.insert(CurrentTablePath);
-    platform::showMessage(MissingFontMessage(font, CurrentDatabaseName), QStringLiteral("Hinweis"),
-                          platform::Icon::Information);
-}
-
 void setDatabaseParts(const QString& tablePath) {
     const TablePathParts parts = SplitTablePath(tablePath);
     CurrentTablePath = platform::normalizePath(tablePath);
@@ -66,6 +55,17 @@ void setDatabaseParts(const QString& tablePath) {
 } // namespace
 
 // --- opening ------------------------------------------------------------------
+
+// A missing script font is named once per database while the program runs.
+void TForm1::NoteMissingScriptFont() {
+    static QSet<QString> told;
+    const QString font =
+        MissingScriptFont(DatabaseOptions, CurrentLanguage, IsHebrewDatabase(), FontInstalled);
+    if (font.isEmpty() || told.contains(CurrentTablePath)) return;
+    told.insert(CurrentTablePath);
+    platform::showMessage(MissingFontMessage(font, CurrentDatabaseName), QStringLiteral("Hinweis"),
+                          platform::Icon::Information);
+}
 
 void TForm1::OpenVocabularyDatabase(const QString& path) {
     try {
@@ -148,7 +148,7 @@ void TForm1::openDatabaseSteps(const QString& path) {
     AddRecentDatabase(CurrentTablePath, CurrentDatabaseName, CurrentLanguage);
     SetLanguageLabels();
     LoadDatabaseOptionFiles();
-    noteMissingScriptFont();
+    NoteMissingScriptFont();
     if (GeneralOptions.sza && hooks.showCharTable) hooks.showCharTable();
     ShowWordTypeAndDifficulty();
     UpdateNavButtons();
@@ -191,7 +191,7 @@ void TForm1::RebuildRecentFilesMenu() {
 
 // --- creating -----------------------------------------------------------------
 
-bool TForm1::NeuClick2() {
+bool TForm1::NeuClick2(bool noteMissingFont) {
     // Everything the dialog rounds change is put back when the user cancels.
     const QString previousPath = CurrentTablePath;
     const QString previousLanguage = CurrentLanguage;
@@ -278,7 +278,7 @@ bool TForm1::NeuClick2() {
     Tab1->setCurrentIndex(0);
     UpdateNavButtons();
     DBFremdwort->setFocus();
-    noteMissingScriptFont();
+    if (noteMissingFont) NoteMissingScriptFont();
     return false;
 }
 

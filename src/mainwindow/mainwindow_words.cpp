@@ -4,6 +4,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "database/currentdatabase.h"
+#include "database/databaseoptions.h"
 #include "database/generaloptions.h"
 #include "database/lessons.h"
 #include "database/lessontree.h"
@@ -103,9 +104,20 @@ void TForm1::wireCommands() {
     for (QLineEdit* field : {DBGenetiv, DBPraeFut, DBPerAor, DBPerfekt, DBFuturPassiv,
                              DBAoristPassiv, DBPerfektPassiv})
         aids->watch(field);
+    // The translation fields refuse letters their character set would store as
+    // others too (with the character set in use there).
+    auto* translationAids = new TypingAids(
+        this, [this] { return Query->isActive() && Query->canModify() && !SuppressFieldChange; },
+        [] { return DatabaseOptions.translationCharset(); });
+    translationAids->setLettersOnly();
+    translationAids->watch(DBuebersetzung);
+    translationAids->watch(DBExtra);
+    translationAids->watch(DBGenus);
     // Navigation, F9-F12 and a new record load other words into the fields.
-    connect(Query, &engine::Query::scrolled, aids, &TypingAids::recordLoaded);
-    connect(Query, &engine::Query::opened, aids, &TypingAids::recordLoaded);
+    for (TypingAids* watcher : std::initializer_list<TypingAids*>{aids, translationAids}) {
+        connect(Query, &engine::Query::scrolled, watcher, &TypingAids::recordLoaded);
+        connect(Query, &engine::Query::opened, watcher, &TypingAids::recordLoaded);
+    }
 }
 
 namespace {

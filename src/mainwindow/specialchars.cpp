@@ -1,5 +1,6 @@
 #include "specialchars.h"
 
+#include "database/charsets.h"
 #include "database/currentdatabase.h"
 
 #include <QFileInfo>
@@ -14,6 +15,13 @@ int UserCharRowCount() { return UserCharRowCount(GeneralOptions.cbMehrZeichen); 
 
 QString CharTableFile() {
     return CharTableOptionsPath.isEmpty() ? GeneralOptionsFile() : CharTableOptionsPath;
+}
+
+QString UserCellRefusedMessage(const QString& character, int charset) {
+    return QStringLiteral("Das Zeichen „%1“ kann hier nicht gespeichert werden: die "
+                          "Sonderzeichentabelle hält nur Zeichen des Zeichensatzes %2 dieser "
+                          "Datenbank.")
+        .arg(character, CharsetName(CharsetPositionOfNumber(charset)));
 }
 
 namespace {

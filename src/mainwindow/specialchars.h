@@ -35,6 +35,10 @@ bool ReadCharTableOptions(const QString& path, TGeneralOptionsRec& record);
 // save of the general settings keeps them. A failed write is reported.
 bool WriteUserCharTable(const QString& path, const UserCharCells& cells, int rows);
 
+// A cell of the user table holds one byte of the database's character set:
+// a typed character that has none there is refused with this note.
+QString UserCellRefusedMessage(const QString& character, int charset);
+
 // Ctrl+1 .. Ctrl+9 (exactly Ctrl) → 0..8, anything else → -1.
 int HotkeyCharIndex(int key, Qt::KeyboardModifiers modifiers);
 

@@ -5,6 +5,7 @@
 #include "engine/query.h"
 #include "mainwindow.h"
 #include "platform/codec.h"
+#include "platform/eightbitfields.h"
 #include "platform/messagebox.h"
 #include "specialchars.h"
 #include "typingaids.h"
@@ -46,6 +47,38 @@ QToolButton* helpButton(QWidget* parent, const QString& name, const QString& tex
 }
 
 int userGridHeight(int g, int rows) { return int(std::nearbyint(g * 1.205 * 5 * rows)); }
+
+// A typed cell of the editable copy holds one character, stored as the byte
+// the database's character set has for it; a character without one is refused.
+class UserCellDelegate : public platform::LimitedCellDelegate {
+  public:
+    explicit UserCellDelegate(QObject* parent)
+        : LimitedCellDelegate({[](const QString& shown) {
+                                   return platform::codec::charactersWithoutByte(shown,
+                                                                                 WordFontCharset());
+                               },
+                               [](const QString& refused) {
+                                   return UserCellRefusedMessage(refused, WordFontCharset());
+                               }},
+                              parent) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = LimitedCellDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(1);
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) return;
+        const QString stored = platform::codec::fromDisplay(line->text(), WordFontCharset());
+        model->setData(index, stored, StoredRole);
+        model->setData(index, platform::codec::toDisplay(stored, WordFontCharset()),
+                       Qt::DisplayRole);
+    }
+};
 } // namespace
 
 Teinf::Teinf(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -71,7 +104,10 @@ Teinf::Teinf(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopH
     styleGrid(sgall, 19, 12);
     SG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgall->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sg2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The copy is edited by a click in the complete table or typed in.
+    sg2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::DoubleClicked);
+    sg2->setItemDelegate(new UserCellDelegate(sg2));
 
     Panel1 = new QWidget(TabSheet2);
     Label1 = new QLabel(QStringLiteral("Beim Anklicken von Tabelle rechts Zeichen einfügen:"), Panel1);
@@ -93,6 +129,9 @@ Teinf::Teinf(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopH
 
     connect(SG, &QTableWidget::cellClicked, this, [this] { SGMouseUp(); });
     connect(sgall, &QTableWidget::cellClicked, this, [this] { sgallMouseUp(); });
+    connect(sg2, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        setCell(SG, item->column(), item->row(), item->data(StoredRole).toString());
+    });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });

@@ -6,6 +6,7 @@
 #include "hebrewentry.h"
 #include "platform/codec.h"
 #include "platform/memolimit.h"
+#include "platform/messagebox.h"
 #include "specialchars.h"
 
 #include <QApplication>
@@ -136,8 +137,25 @@ void TypingAids::recordLoaded() {
 }
 
 void TypingAids::userChanged(QWidget* field) {
-    if (running_) return;
+    if (running_ || refuseLettersNotKept(field)) return;
     runAids(field, codec::fromDisplay(shown_.value(field), charset()));
+}
+
+bool TypingAids::refuseLettersNotKept(QWidget* field) {
+    // What a field shows of stored text never holds such a letter: it came
+    // with this edit.
+    const int cs = charset();
+    const QString shown = shownText(field);
+    const QString refused = codec::charactersNotKept(shown, cs);
+    if (refused.isEmpty()) return false;
+    const QString before = shown_.value(field);
+    const int caret = FieldCaret(field) - int(shown.size() - before.size());
+    running_ = true;
+    SetStoredFieldText(field, codec::fromDisplay(before, cs), caret, cs);
+    running_ = false;
+    platform::showMessage(CharactersNotKeptMessage(refused, cs), QStringLiteral("Hinweis"),
+                          platform::Icon::Information);
+    return true;
 }
 
 bool TypingAids::eventFilter(QObject* watched, QEvent* event) {

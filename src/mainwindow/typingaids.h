@@ -40,6 +40,12 @@ class TypingAids : public QObject {
     // Whether Ctrl+1..Ctrl+9 insert from the special-character window (the
     // main window's word fields; on by default).
     void setHotkeys(bool on) { hotkeys_ = on; }
+    // Fields watched for nothing but letters their character set cannot keep
+    // (translation fields): no aid and no hot key acts in them.
+    void setLettersOnly() {
+        setAidSwitches([](QWidget*) { return false; }, [](QWidget*) { return false; });
+        hotkeys_ = false;
+    }
 
     // A record was loaded into the fields: the Hebrew aid's text follows the
     // field that has the focus.
@@ -61,6 +67,9 @@ class TypingAids : public QObject {
     // before the field refuses the key. True when it was.
     bool composeAtWidth(QWidget* field, const QKeyEvent& key);
     void userChanged(QWidget* field);
+    // Takes the user's last edit back when it put letters into the field that
+    // its character set would store as others, and says so. True when it did.
+    bool refuseLettersNotKept(QWidget* field);
     void noteText(QWidget* field);
     std::function<bool()> editable_;
     std::function<int()> charset_;

@@ -100,15 +100,69 @@ QString fromDisplay(const QString& shown, int charset) {
         return shown;
     QString result = shown;
     for (QChar& c : result) {
-        int b = table->encode(c);
-        // Characters the set cannot show are typed as they are when the stored
-        // alphabet has them (plain Latin letters, digits), '?' otherwise.
+        // Characters the set cannot show are stored as they are: a letter of
+        // the stored alphabet as its byte (plain Latin letters typed into the
+        // symbol set), any other letter as itself.
+        const int b = table->encode(c);
         if (b >= 0)
             c = stored().decode(static_cast<unsigned char>(b));
-        else if (stored().encode(c) < 0)
-            c = QLatin1Char('?');
     }
     return result;
+}
+
+bool fitsBytes(const QString& text) {
+    for (const QChar c : text)
+        if (stored().encode(c) < 0)
+            return false;
+    return true;
+}
+
+QString byteCodes(const QString& text) {
+    QString codes = text;
+    for (QChar& c : codes) {
+        const int b = stored().encode(c);
+        c = b >= 0 ? QChar(b) : c.unicode() < 256 ? QChar(QChar::ReplacementCharacter) : c;
+    }
+    return codes;
+}
+
+QString fromByteCodes(const QString& codes) {
+    QString text = codes;
+    for (QChar& c : text)
+        if (c.unicode() < 256) c = stored().decode(static_cast<unsigned char>(c.unicode()));
+    return text;
+}
+
+QString charactersNotKept(const QString& shown, int charset) {
+    const Table* table = tableFor(charset);
+    QString missing;
+    if (!table || charset == 2)
+        return missing;
+    for (const QChar c : shown) {
+        // A letter of the stored alphabet that the set lacks would be stored
+        // as its byte, which the set shows as another letter.
+        if (stored().encode(c) >= 0 && table->encode(c) < 0 && !missing.contains(c))
+            missing += c;
+    }
+    return missing;
+}
+
+QString charactersWithoutByte(const QString& shown, int charset) {
+    const QString notKept = charactersNotKept(shown, charset);
+    QString missing;
+    for (qsizetype i = 0; i < shown.size();) {
+        // A letter with its accents, or the two halves of one beyond U+FFFF.
+        qsizetype end = i + (shown[i].isHighSurrogate() && i + 1 < shown.size() ? 2 : 1);
+        while (end < shown.size() && shown[end].isMark() &&
+               !fitsBytes(fromDisplay(shown.mid(end, 1), charset)))
+            ++end;
+        const QString character = shown.mid(i, end - i);
+        i = end;
+        const bool kept = fitsBytes(fromDisplay(character, charset)) &&
+                          !(character.size() == 1 && notKept.contains(character[0]));
+        if (!kept && !missing.contains(character)) missing += character;
+    }
+    return missing;
 }
 
 QByteArray dosToWindowsMapping(int dosCodePage) {

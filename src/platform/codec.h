@@ -3,6 +3,12 @@
 // Windows-1252 decoding of the stored bytes (a fixed bijection of all 256
 // bytes). A database's character set only changes how those bytes are shown
 // and typed; these routines convert between bytes, stored text and shown text.
+//
+// A letter that no byte of the field's character set stands for (a polytonic
+// Greek letter, a Latin long vowel, a Hebrew accent) is kept in the stored
+// text as the letter itself: none of the 256 stored characters can be taken
+// for it, so it reads back whole. Such text has no 8-bit form; whoever writes
+// stored text to an 8-bit file asks fitsBytes() first.
 #include <QByteArray>
 #include <QString>
 
@@ -14,9 +20,35 @@ QString fromBytes(const QByteArray& bytes);
 QByteArray toBytes(const QString& stored);
 QString fromBytes(const char* bytes, int length);
 
+// Whether every character of the stored text is one of the 256 stored ones,
+// so that toBytes() writes it without a "?".
+bool fitsBytes(const QString& stored);
+
+// The stored text as codes that compare and sort like its bytes: each of the
+// 256 stored characters becomes the character of its byte value (U+0000 to
+// U+00FF), a letter kept beyond them stays itself and so sorts after them.
+// A control character outside the alphabet becomes U+FFFD. And back.
+QString byteCodes(const QString& stored);
+QString fromByteCodes(const QString& codes);
+
 // Stored text → what a widget shows for the given character set, and back.
+// A shown letter the set has no byte for is stored as it is (see above).
 QString toDisplay(const QString& stored, int charset);
 QString fromDisplay(const QString& shown, int charset);
+
+// The characters of `shown` (each once) that a field of `charset` cannot keep:
+// letters of Windows-1252 that the field's code page lacks ("é" in a Greek
+// field), whose byte would come back as another letter there. The symbol set
+// is typed on the Latin keys on purpose, and the sets without a code page of
+// their own keep everything, so they never refuse a character.
+QString charactersNotKept(const QString& shown, int charset);
+
+// The characters of `shown` (each once, a letter with the accents that follow
+// it as one) that a field of `charset` cannot store as a byte of its own: the
+// letters charactersNotKept() names, and those that no byte stands for (a
+// polytonic Greek letter, "ā" in Windows-1252), which an 8-bit file would
+// hold as "?". Charset 0 is Windows-1252, as the settings records store it.
+QString charactersWithoutByte(const QString& shown, int charset);
 
 // Stored text of one byte value, and the byte value of a stored character
 // (-1 when the character is not one of the 256 stored ones).

@@ -5,6 +5,7 @@
 #include "database/currentdatabase.h"
 #include "database/lessons.h"
 #include "engine/query.h"
+#include "platform/eightbitfields.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "printing/reportpreview.h"
@@ -63,6 +64,11 @@ void Tdruck::connectHandlers() {
     const QList<QRadioButton*> formats{rb0, rb1, rb2, rb3, rb4, rb5};
     for (int i = 0; i < formats.size(); ++i)
         connect(formats[i], &QRadioButton::clicked, this, [this, i] { formatClicked(i); });
+    // The settings records hold these texts in Windows-1252.
+    for (QLineEdit* text :
+         {ekz, efz, sro, sru, srl, srr, kkBreite, kkHoehe, kkAbstandh, kkAbstandv})
+        platform::keepToCharacters(text);
+    platform::keepToCharacters(ComboBox1);
 }
 
 // --- Showing and closing ---------------------------------------------------------

@@ -86,8 +86,35 @@ QString ak2konv(const QString& text) {
     return result;
 }
 
+namespace {
+
+// A letter the Greek code page lacks (polytonic Greek, kept as it is) as the
+// letter of the code page it is built on: its breathings, accents and iota
+// subscript dropped, a diaeresis kept where the code page has the letter
+// with it. Combining marks typed on their own are dropped; anything else
+// stays as it is.
+QString polytonicToCodepage(QChar c) {
+    if (c.category() == QChar::Mark_NonSpacing) return QString();
+    QChar base = c;
+    for (;;) {
+        const QString stored = platform::codec::fromDisplay(QString(base), GreekCharset);
+        if (platform::codec::storedByte(stored.at(0)) >= 0) return stored;
+        const QString parts = base.decomposition();
+        if (parts.isEmpty() || base.decompositionTag() != QChar::Canonical) return QString(c);
+        base = parts.at(0);
+    }
+}
+
+} // namespace
+
 QString ak3konv(const QString& text) {
-    return mapBytes(text, codepage1253Table());
+    QString result = mapBytes(text, codepage1253Table());
+    if (platform::codec::fitsBytes(result)) return result;
+    QString rebuilt;
+    rebuilt.reserve(result.size());
+    for (const QChar c : result)
+        rebuilt += platform::codec::storedByte(c) >= 0 ? QString(c) : polytonicToCodepage(c);
+    return mapBytes(rebuilt, codepage1253Table());
 }
 
 bool isHebgriFontName(const QString& fontName) {

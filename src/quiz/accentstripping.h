@@ -27,7 +27,8 @@ QString akkonvTable(const QString& text);
 QString ak2konv(const QString& text);
 
 // Windows-1253: the fourteen letters with tonos become their plain letters;
-// letters with diaeresis stay.
+// letters with diaeresis stay. Polytonic letters, which that code page lacks
+// and which are stored as they are, become their plain letters too.
 QString ak3konv(const QString& text);
 
 // Whether a font name marks a HEBGRI font. Names that end in "HEBGRI" (any

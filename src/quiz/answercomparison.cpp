@@ -1,6 +1,5 @@
 #include "quiz/answercomparison.h"
 
-#include "platform/codec.h"
 #include "quiz/comparisonchain.h"
 
 #include <QRegularExpression>
@@ -9,16 +8,16 @@
 namespace comparison {
 namespace {
 
-using platform::codec::fromBytes;
-using platform::codec::toBytes;
+using chain::codesOf;
+using chain::storedOf;
 
-chain::Texts bytesOf(const ComparePair& pair) {
-    return chain::Texts{toBytes(pair.GivenAnswer), toBytes(pair.ExpectedAnswer)};
+chain::Texts textsOf(const ComparePair& pair) {
+    return chain::Texts{codesOf(pair.GivenAnswer), codesOf(pair.ExpectedAnswer)};
 }
 
 void store(ComparePair& pair, const chain::Texts& texts) {
-    pair.GivenAnswer = fromBytes(texts.G);
-    pair.ExpectedAnswer = fromBytes(texts.E);
+    pair.GivenAnswer = storedOf(texts.G);
+    pair.ExpectedAnswer = storedOf(texts.E);
 }
 
 QStringList splitLines(const QString& text) {
@@ -29,14 +28,13 @@ QStringList splitLines(const QString& text) {
 bool compareLine(ComparePair& pair, const chain::Normaliser& normaliser) {
     const ComparisonOptions& o = normaliser.options();
     if (o.cbaue) {
-        chain::Texts texts = bytesOf(pair);
+        chain::Texts texts = textsOf(pair);
         const bool match = normaliser.compare(texts);
         store(pair, texts);
         return match;
     }
     if (o.cbsyn && !pair.ExpectedAnswer.isEmpty()) {
-        const QChar separator =
-            platform::codec::storedChar(static_cast<unsigned char>(normaliser.synonymSeparator()));
+        const QChar separator = storedOf(QString(normaliser.synonymSeparator())).at(0);
         const QStringList pieces = pair.ExpectedAnswer.split(separator);
         for (QString piece : pieces) {
             if (piece.startsWith(QLatin1Char(' '))) piece.remove(0, 1);
@@ -53,7 +51,7 @@ bool compareLine(ComparePair& pair, const chain::Normaliser& normaliser) {
 
 bool Vergleich(ComparePair& pair, const ComparisonOptions& options) {
     const chain::Normaliser normaliser(options);
-    chain::Texts texts = bytesOf(pair);
+    chain::Texts texts = textsOf(pair);
     const bool match = normaliser.compare(texts);
     store(pair, texts);
     return match;
@@ -64,13 +62,13 @@ bool compareLine(ComparePair& pair, const ComparisonOptions& options) {
 }
 
 void NormaliseAnswers(ComparePair& pair, const ComparisonOptions& options) {
-    chain::Texts texts = bytesOf(pair);
+    chain::Texts texts = textsOf(pair);
     chain::Normaliser(options).normalise(texts);
     store(pair, texts);
 }
 
 bool WordsMatchAnyOrder(ComparePair& pair, const ComparisonOptions& options) {
-    chain::Texts texts = bytesOf(pair);
+    chain::Texts texts = textsOf(pair);
     const bool match = chain::Normaliser(options).wordsMatchAnyOrder(texts);
     store(pair, texts);
     return match;
@@ -85,7 +83,7 @@ QString FoldCase(const QString& text, bool ignoreCase) {
 }
 
 QString StripParentheses(const QString& text) {
-    return fromBytes(chain::stripParentheses(toBytes(text)));
+    return storedOf(chain::stripParentheses(codesOf(text)));
 }
 
 int CorrectionLimit(qsizetype expectedLength, int ak12) {

@@ -8,19 +8,15 @@
 namespace comparison::chain {
 namespace {
 
-QByteArray bytesOf(const QString& stored) {
-    return platform::codec::toBytes(stored);
+// 1-based access; a position outside the text reads as 0, so that two such
+// positions compare equal and "the letter before the first" matches.
+char16_t at(const QString& s, qsizetype i) {
+    return i >= 1 && i <= s.size() ? s[i - 1].unicode() : 0;
 }
 
-// 1-based byte access; a position outside the text reads as 0, so that two
-// such positions compare equal and "the letter before the first" matches.
-unsigned char at(const QByteArray& s, qsizetype i) {
-    return i >= 1 && i <= s.size() ? static_cast<unsigned char>(s[i - 1]) : 0;
-}
-
-void mapBytes(QByteArray& text, const std::array<unsigned char, 256>& table) {
-    for (char& c : text)
-        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+void mapBytes(QString& text, const std::array<unsigned char, 256>& table) {
+    for (QChar& c : text)
+        if (c.unicode() < 256) c = QChar(table[c.unicode()]);
 }
 
 const std::array<unsigned char, 256>& frenchAccentTable() {
@@ -54,10 +50,11 @@ const std::array<unsigned char, 256>& frenchAccentTable() {
 // "rot blau" are "rot " and "blau", and a word typed last matches a word
 // stored in the middle only when the chain makes up the blank (blanks
 // ignored, or a typo correction).
-QList<QByteArray> wordsOf(const QByteArray& text) {
-    QList<QByteArray> words;
+QList<QString> wordsOf(const QString& text) {
+    QList<QString> words;
     qsizetype start = 0;
-    for (qsizetype blank = text.indexOf(' '); blank >= 0; blank = text.indexOf(' ', start)) {
+    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank >= 0;
+         blank = text.indexOf(QLatin1Char(' '), start)) {
         words.append(text.mid(start, blank - start + 1));
         start = blank + 1;
     }
@@ -67,20 +64,28 @@ QList<QByteArray> wordsOf(const QByteArray& text) {
 
 } // namespace
 
-QByteArray foldCase(QByteArray text, bool ignoreCase) {
+QString codesOf(const QString& stored) {
+    return platform::codec::byteCodes(stored);
+}
+
+QString storedOf(const QString& codes) {
+    return platform::codec::fromByteCodes(codes);
+}
+
+QString foldCase(QString text, bool ignoreCase) {
     if (!ignoreCase) return text;
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
     return text;
 }
 
-int countChar(const QByteArray& text, char c) {
+int countChar(const QString& text, QChar c) {
     return 1 + static_cast<int>(text.count(c));
 }
 
-QByteArray extractField(const QByteArray& text, char c, int n) {
-    const QList<QByteArray> fields = text.split(c);
-    return n >= 1 && n <= fields.size() ? fields.at(n - 1) : QByteArray();
+QString extractField(const QString& text, QChar c, int n) {
+    const QStringList fields = text.split(c);
+    return n >= 1 && n <= fields.size() ? fields.at(n - 1) : QString();
 }
 
 int correctionLimit(qsizetype expectedLength, int ak12) {
@@ -94,11 +99,11 @@ int correctionLimit(qsizetype expectedLength, int ak12) {
     return static_cast<int>(limit);
 }
 
-QByteArray stripParentheses(const QByteArray& text) {
-    QByteArray result = text;
+QString stripParentheses(const QString& text) {
+    QString result = text;
     qsizetype p = 0;
-    while ((p = result.indexOf('(', p)) >= 0) {
-        const qsizetype q = result.indexOf(')', p);
+    while ((p = result.indexOf(QLatin1Char('('), p)) >= 0) {
+        const qsizetype q = result.indexOf(QLatin1Char(')'), p);
         if (q < 0) break;
         result.remove(p, q - p + 1);
         // The scan goes on behind where the ")" stood; what moved up into the
@@ -112,26 +117,25 @@ Normaliser::Normaliser(const ComparisonOptions& options) : options_(options) {
     const bool fold = options.CheckBox3;
     for (const auto& pair : options.lkw) {
         if (pair.first.isEmpty() || pair.second.isEmpty()) continue;
-        compatiblePairs_.append(std::make_pair(chain::foldCase(bytesOf(pair.first), fold),
-                                               chain::foldCase(bytesOf(pair.second), fold)));
+        compatiblePairs_.append(std::make_pair(chain::foldCase(codesOf(pair.first), fold),
+                                               chain::foldCase(codesOf(pair.second), fold)));
     }
     // An empty line would match at every position; it is no article and no
     // word to protect.
     for (const QString& line : options.Memo3)
-        if (!line.isEmpty()) articles_.append(chain::foldCase(bytesOf(line), fold));
+        if (!line.isEmpty()) articles_.append(chain::foldCase(codesOf(line), fold));
     for (const QString& line : options.ukb)
-        if (!line.isEmpty()) neverCorrected_.append(chain::foldCase(bytesOf(line), fold));
-    const QByteArray marks = bytesOf(options.Memo4);
-    for (char c : marks)
-        punctuation_[static_cast<unsigned char>(c)] = true;
+        if (!line.isEmpty()) neverCorrected_.append(chain::foldCase(codesOf(line), fold));
+    for (const QChar c : codesOf(options.Memo4))
+        if (c.unicode() < 256) punctuation_[c.unicode()] = true;
     // The list is a memo: a line break in it stands for both CR and LF,
     // however the text reached us.
     if (punctuation_['\r'] || punctuation_['\n']) punctuation_['\r'] = punctuation_['\n'] = true;
-    const QByteArray separator = bytesOf(options.esyn);
-    separator_ = separator.isEmpty() ? ';' : separator.at(0);
+    const QString separator = codesOf(options.esyn);
+    separator_ = separator.isEmpty() ? QLatin1Char(';') : separator.at(0);
 }
 
-QByteArray Normaliser::foldCase(QByteArray text) const {
+QString Normaliser::foldCase(QString text) const {
     return chain::foldCase(std::move(text), options_.CheckBox3);
 }
 
@@ -139,15 +143,14 @@ void Normaliser::greekAccents(Texts& texts) const {
     using namespace greekaccents;
     const AccentRule rule = accentRuleFor(options_.foreignFontName, options_.WordFontCharset);
     if (rule == AccentRule::None) return;
-    for (QByteArray* s : {&texts.G, &texts.E}) {
-        const QString stored = platform::codec::fromBytes(*s);
-        *s = bytesOf(stripAccents(stored, options_.foreignFontName, options_.WordFontCharset));
-    }
+    for (QString* s : {&texts.G, &texts.E})
+        *s =
+            codesOf(stripAccents(storedOf(*s), options_.foreignFontName, options_.WordFontCharset));
 }
 
 void Normaliser::compatibleWords(Texts& texts) const {
     for (const auto& [left, right] : compatiblePairs_) {
-        for (QByteArray* s : {&texts.G, &texts.E}) {
+        for (QString* s : {&texts.G, &texts.E}) {
             // The scan covers the positions of the text as it stood before
             // this pair; it goes on right after the start of a replacement.
             const qsizetype length = s->size();
@@ -161,15 +164,15 @@ void Normaliser::compatibleWords(Texts& texts) const {
 }
 
 void Normaliser::articles(Texts& texts) const {
-    QByteArray& G = texts.G;
-    QByteArray& E = texts.E;
+    QString& G = texts.G;
+    QString& E = texts.E;
     const qsizetype lg = G.size();
     const qsizetype le = E.size();
     for (qsizetype i = 0; i < le; ++i) {
         bool removed = true;
         while (removed) {
             removed = false;
-            for (const QByteArray& article : articles_) {
+            for (const QString& article : articles_) {
                 if (E.mid(i, article.size()) == article && (G.contains(article) || lg < le)) {
                     E.remove(i, article.size());
                     removed = true; // the list starts again at the same place
@@ -179,12 +182,12 @@ void Normaliser::articles(Texts& texts) const {
         }
     }
     for (qsizetype i = 0; i < lg; ++i)
-        for (const QByteArray& article : articles_)
+        for (const QString& article : articles_)
             if (G.mid(i, article.size()) == article) G.remove(i, article.size());
 }
 
 bool Normaliser::neverCorrectedBlocks(const Texts& texts) const {
-    for (const QByteArray& word : neverCorrected_) {
+    for (const QString& word : neverCorrected_) {
         const qsizetype length = word.size();
         for (qsizetype i = 0; i < texts.E.size(); ++i) {
             if (texts.E.mid(i, length) != word) continue;
@@ -198,8 +201,8 @@ bool Normaliser::neverCorrectedBlocks(const Texts& texts) const {
 }
 
 void Normaliser::correctTypos(Texts& texts, TypoState& state) const {
-    QByteArray& G = texts.G;
-    const QByteArray& E = texts.E;
+    QString& G = texts.G;
+    const QString& E = texts.E;
     const auto canCorrect = [&] { return G != E && state.CorrectionsUsed < state.CorrectionLimit; };
     bool corrected = true;
     while (corrected && canCorrect()) {
@@ -207,7 +210,7 @@ void Normaliser::correctTypos(Texts& texts, TypoState& state) const {
         qsizetype i = 0;
         while (!(G.size() <= i && E.size() <= i) && canCorrect()) {
             ++i;
-            if (G.size() < i) G.append('_');
+            if (G.size() < i) G.append(QLatin1Char('_'));
             if (at(G, i) == at(E, i)) continue;
             const qsizetype lg = G.size();
             const qsizetype le = E.size();
@@ -258,12 +261,14 @@ void Normaliser::normalise(Texts& texts, unsigned steps, TypoState* typo) const 
     }
     if (runs(CompatibleWords, o.cbkw)) compatibleWords(texts);
     if (runs(SharpS, o.cbss)) {
-        const QByteArray ss = o.CheckBox3 ? QByteArrayLiteral("SS") : QByteArrayLiteral("ss");
-        texts.G.replace('\xDF', ss);
-        texts.E.replace('\xDF', ss);
+        const QString ss = o.CheckBox3 ? QStringLiteral("SS") : QStringLiteral("ss");
+        texts.G.replace(QChar(0xDF), ss);
+        texts.E.replace(QChar(0xDF), ss);
     }
     if (runs(Punctuation, o.CheckBox5)) {
-        const auto isMark = [this](char c) { return punctuation_[static_cast<unsigned char>(c)]; };
+        const auto isMark = [this](QChar c) {
+            return c.unicode() < 256 && punctuation_[c.unicode()];
+        };
         texts.G.removeIf(isMark);
         texts.E.removeIf(isMark);
     }
@@ -272,8 +277,8 @@ void Normaliser::normalise(Texts& texts, unsigned steps, TypoState* typo) const 
         texts.E = foldCase(texts.E);
     }
     if (runs(Blanks, o.CheckBox2)) {
-        texts.G.replace(" ", "");
-        texts.E.replace(" ", "");
+        texts.G.remove(QLatin1Char(' '));
+        texts.E.remove(QLatin1Char(' '));
     }
     if (runs(Articles, o.CheckBox4)) articles(texts);
     if ((steps & Typos) != 0 && texts.G != texts.E) {
@@ -283,8 +288,8 @@ void Normaliser::normalise(Texts& texts, unsigned steps, TypoState* typo) const 
 }
 
 bool Normaliser::wordsMatchAnyOrder(Texts& texts) const {
-    const QList<QByteArray> given = wordsOf(texts.G);
-    const QList<QByteArray> expected = wordsOf(texts.E);
+    const QList<QString> given = wordsOf(texts.G);
+    const QList<QString> expected = wordsOf(texts.E);
     if (given.size() > MaxWordsPerSide || expected.size() > MaxWordsPerSide) return false;
     // Each expected word answers at most one typed word and each typed word
     // uses at most one expected word. Expected words that the chain reduces
@@ -292,7 +297,7 @@ bool Normaliser::wordsMatchAnyOrder(Texts& texts) const {
     std::vector<bool> used(expected.size(), false);
     std::vector<bool> vanished(expected.size(), false);
     qsizetype matched = 0;
-    for (const QByteArray& a : given) {
+    for (const QString& a : given) {
         bool aMatched = false;
         for (qsizetype j = 0; j < expected.size(); ++j) {
             if (used[j]) continue;
@@ -318,14 +323,14 @@ bool Normaliser::wordsMatchAnyOrder(Texts& texts) const {
 bool Normaliser::compare(Texts& texts) const {
     const ComparisonOptions& o = options_;
     // Every attempt starts from the text as typed and from its own synonym.
-    const QByteArray G0 = texts.G;
-    const QByteArray E0 = texts.E;
+    const QString G0 = texts.G;
+    const QString E0 = texts.E;
     const int attempts = o.cbsyn ? countChar(E0, separator_) : 1;
     for (int k = 1; k <= attempts && !texts.equal(); ++k) {
-        QByteArray Ek = E0;
+        QString Ek = E0;
         if (o.cbsyn) {
             Ek = extractField(E0, separator_, k);
-            if (Ek.startsWith(' ')) Ek.remove(0, 1);
+            if (Ek.startsWith(QLatin1Char(' '))) Ek.remove(0, 1);
         }
         const Texts restore{G0, Ek};
         texts = restore;

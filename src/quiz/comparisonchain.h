@@ -1,13 +1,15 @@
 #pragma once
 // The byte-level machinery of the answer comparison: the normaliser chain,
 // the typo autocorrection, the word-order and bracket fallbacks and the
-// synonym loop. It works on the bytes of the stored text (QByteArray), so
-// that every rule that speaks of byte values reads as written; the QString
-// interface lives in answercomparison.h.
+// synonym loop. It works on the codes of the stored text (codesOf): every
+// character of the 8-bit alphabet is its byte value, so that every rule that
+// speaks of byte values reads as written, and a letter kept beyond the code
+// page is itself, so that it is told apart from every other. The interface on
+// stored text lives in answercomparison.h.
 #include "quiz/comparisonoptions.h"
 
-#include <QByteArray>
 #include <QList>
+#include <QString>
 #include <array>
 
 namespace comparison::chain {
@@ -15,8 +17,8 @@ namespace comparison::chain {
 // The compare pair: G is the typed text, E the stored one. Every step
 // rewrites them in place; they match when they are equal afterwards.
 struct Texts {
-    QByteArray G;
-    QByteArray E;
+    QString G;
+    QString E;
     bool equal() const { return G == E; }
 };
 
@@ -62,8 +64,8 @@ class Normaliser {
     // The fallback for another word order; on a match G and E are equal.
     bool wordsMatchAnyOrder(Texts& texts) const;
 
-    QByteArray foldCase(QByteArray text) const;
-    char synonymSeparator() const { return separator_; }
+    QString foldCase(QString text) const;
+    QChar synonymSeparator() const { return separator_; }
 
   private:
     void greekAccents(Texts& texts) const;
@@ -74,25 +76,29 @@ class Normaliser {
     void correctTypos(Texts& texts, TypoState& state) const;
 
     ComparisonOptions options_;
-    QList<std::pair<QByteArray, QByteArray>> compatiblePairs_; // folded, both cells non-empty
-    QList<QByteArray> articles_;                               // folded, non-empty
-    QList<QByteArray> neverCorrected_;                         // folded, non-empty
+    QList<std::pair<QString, QString>> compatiblePairs_; // folded, both cells non-empty
+    QList<QString> articles_;                            // folded, non-empty
+    QList<QString> neverCorrected_;                      // folded, non-empty
     std::array<bool, 256> punctuation_{};
-    char separator_ = ';';
+    QChar separator_ = QLatin1Char(';');
 };
+
+// Stored text → its codes, and back.
+QString codesOf(const QString& stored);
+QString storedOf(const QString& codes);
 
 // Deletes "(...)" up to the first ")" after its "(" and looks for the next
 // "(" only behind where that ")" stood, so a bracket that directly follows a
 // removed one stays ("a(b)(c)" gives "a(c)"); a "(" without a later ")" stays.
-QByteArray stripParentheses(const QByteArray& text);
+QString stripParentheses(const QString& text);
 // Corrections allowed for an expected text of `expectedLength` bytes:
 // length × (ak12 + 1) × 0.05, to the nearest integer, halves to even.
 int correctionLimit(qsizetype expectedLength, int ak12);
 // 1 plus the number of occurrences of c.
-int countChar(const QByteArray& text, char c);
+int countChar(const QString& text, QChar c);
 // Field n (1-based) of the text split at c, without the separators.
-QByteArray extractField(const QByteArray& text, char c, int n);
-// Upper-cases "a".."z" when ignoreCase is set; every other byte stays.
-QByteArray foldCase(QByteArray text, bool ignoreCase);
+QString extractField(const QString& text, QChar c, int n);
+// Upper-cases "a".."z" when ignoreCase is set; every other code stays.
+QString foldCase(QString text, bool ignoreCase);
 
 } // namespace comparison::chain

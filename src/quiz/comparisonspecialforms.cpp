@@ -1,6 +1,5 @@
 #include "quiz/comparisonspecialforms.h"
 
-#include "platform/codec.h"
 #include "quiz/accentstripping.h"
 #include "quiz/comparisonchain.h"
 
@@ -9,25 +8,26 @@
 namespace comparison {
 namespace {
 
+using chain::codesOf;
+using chain::storedOf;
 using greekaccents::AccentRule;
-using platform::codec::fromBytes;
-using platform::codec::toBytes;
 
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
+QString bytes(std::initializer_list<int> values) {
+    QString result;
     for (int v : values)
-        result.append(static_cast<char>(v));
+        result.append(QChar(v));
     return result;
 }
 
 // Articles that may stand before a Greek foreign word, per way of typing.
-QList<QByteArray> articlePrefixes(AccentRule rule) {
+QList<QString> articlePrefixes(AccentRule rule) {
     switch (rule) {
     case AccentRule::SymbolFont:
         return {bytes({208, 32}), bytes({185, 32}), bytes({116, 213, 32}), bytes({111, 131, 32}),
                 bytes({97, 131, 32})};
     case AccentRule::Hebgri:
-        return {"o< ", "h< ", "to\\ ", "oi< ", "ai< "};
+        return {QStringLiteral("o< "), QStringLiteral("h< "), QStringLiteral("to\\ "),
+                QStringLiteral("oi< "), QStringLiteral("ai< ")};
     case AccentRule::Codepage1253:
         return {bytes({239, 32}), bytes({231, 32}), bytes({244, 239, 32}), bytes({244, 225, 32}),
                 bytes({239, 233, 32})};
@@ -37,16 +37,16 @@ QList<QByteArray> articlePrefixes(AccentRule rule) {
     return {};
 }
 
-QByteArray strip(const QByteArray& text, const ComparisonOptions& o) {
-    return toBytes(
-        greekaccents::stripAccents(fromBytes(text), o.foreignFontName, o.WordFontCharset));
+QString strip(const QString& codes, const ComparisonOptions& o) {
+    return codesOf(
+        greekaccents::stripAccents(storedOf(codes), o.foreignFontName, o.WordFontCharset));
 }
 
 void cutToEnding(chain::Texts& texts, const QString& foreignWord, const ComparisonOptions& o) {
-    QByteArray W = toBytes(foreignWord);
+    QString W = codesOf(foreignWord);
     const AccentRule rule = greekaccents::accentRuleFor(o.foreignFontName, o.WordFontCharset);
     if (rule != AccentRule::None) {
-        for (const QByteArray& prefix : articlePrefixes(rule))
+        for (const QString& prefix : articlePrefixes(rule))
             if (W.startsWith(prefix)) W.remove(0, prefix.size());
         W = strip(W, o);
         texts.E = strip(texts.E, o);
@@ -62,7 +62,7 @@ void cutToEnding(chain::Texts& texts, const QString& foreignWord, const Comparis
 bool principalPartCorrected(const chain::Normaliser& normaliser, const QString& given,
                             const QString& expected, const QString& foreignWord) {
     const ComparisonOptions& o = normaliser.options();
-    const chain::Texts stripped{strip(toBytes(given), o), strip(toBytes(expected), o)};
+    const chain::Texts stripped{strip(codesOf(given), o), strip(codesOf(expected), o)};
     chain::Texts texts = stripped;
     if (o.cbstamm) cutToEnding(texts, foreignWord, o);
     if (texts.E.isEmpty()) return true;
@@ -77,7 +77,7 @@ bool principalPartCorrected(const chain::Normaliser& normaliser, const QString& 
 
 bool principalPartExact(const ComparisonOptions& o, const QString& given, const QString& expected,
                         const QString& foreignWord) {
-    chain::Texts texts{strip(toBytes(given), o), strip(toBytes(expected), o)};
+    chain::Texts texts{strip(codesOf(given), o), strip(codesOf(expected), o)};
     if (o.cbstamm) cutToEnding(texts, foreignWord, o);
     return texts.E.isEmpty() || texts.equal();
 }
@@ -85,7 +85,7 @@ bool principalPartExact(const ComparisonOptions& o, const QString& given, const 
 bool genitiveCorrected(const chain::Normaliser& normaliser, const QString& given,
                        const QString& expected, const QString& foreignWord) {
     const ComparisonOptions& o = normaliser.options();
-    chain::Texts texts{toBytes(given), toBytes(expected)};
+    chain::Texts texts{codesOf(given), codesOf(expected)};
     if (o.cbendung) cutToEnding(texts, foreignWord, o);
     if (texts.E.isEmpty()) return true;
     return normaliser.compare(texts);
@@ -93,7 +93,7 @@ bool genitiveCorrected(const chain::Normaliser& normaliser, const QString& given
 
 bool genitiveExact(const ComparisonOptions& o, const QString& given, const QString& expected,
                    const QString& foreignWord) {
-    chain::Texts texts{toBytes(given), toBytes(expected)};
+    chain::Texts texts{codesOf(given), codesOf(expected)};
     if (o.cbendung) cutToEnding(texts, foreignWord, o);
     return texts.E.isEmpty() || texts.equal();
 }
@@ -156,10 +156,10 @@ bool gauker(const QString& given, const QString& expected, const QString& foreig
 }
 
 void checkit(ComparePair& pair, const QString& foreignWord, const ComparisonOptions& options) {
-    chain::Texts texts{toBytes(pair.GivenAnswer), toBytes(pair.ExpectedAnswer)};
+    chain::Texts texts{codesOf(pair.GivenAnswer), codesOf(pair.ExpectedAnswer)};
     cutToEnding(texts, foreignWord, options);
-    pair.GivenAnswer = fromBytes(texts.G);
-    pair.ExpectedAnswer = fromBytes(texts.E);
+    pair.GivenAnswer = storedOf(texts.G);
+    pair.ExpectedAnswer = storedOf(texts.E);
 }
 
 } // namespace comparison

@@ -3,6 +3,7 @@
 
 #include "database/currentdatabase.h"
 #include "platform/codec.h"
+#include "platform/eightbitfields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -78,26 +79,18 @@ constexpr RadioField ModeFields[] = {
     {&QuizOptionsPage::rbabvor, &TQuizOptionsRec::rbabvor},
 };
 
-// Text as the record will hold it: characters outside the 8-bit alphabet
-// become "?" at once, so the options in force equal the ones stored.
-QString stored(const QString& text) {
-    return platform::codec::fromBytes(platform::codec::toBytes(text));
-}
-
 // The lines of a memo: a final line break opens no further line, an empty
 // memo has none.
 QStringList memoLines(const QString& text) {
     if (text.isEmpty()) return {};
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.last().isEmpty()) lines.removeLast();
-    for (QString& line : lines)
-        line = stored(line);
     return lines;
 }
 
 QString cellText(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
-    return item ? stored(item->text()) : QString();
+    return item ? item->text() : QString();
 }
 
 QString optionsPath() {
@@ -107,6 +100,13 @@ QString optionsPath() {
 } // namespace
 
 void QuizOptionsPage::connectControls() {
+    // The record holds its texts in Windows-1252: the fields take nothing else,
+    // so that the options in force are the ones stored.
+    platform::keepToCharacters(ComboBox1);
+    platform::keepToCharacters(esyn);
+    for (QPlainTextEdit* edit : {Memo4, Memo3, ukb})
+        platform::keepToCharacters(edit);
+    platform::keepToCharacters(lkw);
     for (QCheckBox* box : findChildren<QCheckBox*>())
         connect(box, &QCheckBox::toggled, this, &QuizOptionsPage::controlChanged);
     for (QRadioButton* button : findChildren<QRadioButton*>())
@@ -187,8 +187,8 @@ void QuizOptionsPage::storeControls() {
     record.esyn = separatorCode(esyn->text());
     record.ak12 = ak12->value();
     record.tb1 = tb1->value();
-    record.ComboBox1 = stored(ComboBox1->currentText());
-    record.Memo4 = stored(platform::codec::memoFromWidget(Memo4->toPlainText()));
+    record.ComboBox1 = ComboBox1->currentText();
+    record.Memo4 = platform::codec::memoFromWidget(Memo4->toPlainText());
     record.ArticleList = memoLines(Memo3->toPlainText());
     record.NeverCorrectedWords = memoLines(ukb->toPlainText());
     for (int row = 0; row < TQuizOptionsRec::PairCount; ++row)

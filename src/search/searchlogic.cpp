@@ -50,18 +50,15 @@ int SearchFieldCharset(bool foreignScript) {
 
 namespace {
 
-// The characters of `typed` (each once, a surrogate pair as one) that the
-// code page cannot hold: typing would store them as "?".
+// The characters of `typed` (each once) that a field of `charset` does not
+// hold as bytes that show them again: letters it keeps as they are, and
+// letters it would turn into others.
 QString charactersNotHeld(const QString& typed, int charset) {
-    QString missing;
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        QString character(typed.at(i));
-        if (typed.at(i).isHighSurrogate() && i + 1 < typed.size()) character += typed.at(++i);
-        const QString stored = platform::codec::fromDisplay(character, charset);
-        const bool held = stored.size() == 1 && platform::codec::storedByte(stored.at(0)) >= 0 &&
-                          (stored != QLatin1String("?") || character == QLatin1String("?"));
-        if (!held && !missing.contains(character)) missing += character;
-    }
+    const QString stored = platform::codec::fromDisplay(typed, charset);
+    QString missing = platform::codec::charactersNotKept(typed, charset);
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        if (platform::codec::storedByte(stored.at(i)) < 0 && !missing.contains(typed.at(i)))
+            missing += typed.at(i);
     return missing;
 }
 
@@ -71,22 +68,17 @@ TermScript ChooseTermScript(const QString& typed, bool foreignScriptTicked) {
     TermScript script;
     script.foreignScript = foreignScriptTicked;
     const QString inField = charactersNotHeld(typed, SearchFieldCharset(foreignScriptTicked));
-    if (inField.isEmpty()) return script;
-    if (foreignScriptTicked) {
-        script.unsearchable = inField;
-        return script;
+    if (!inField.isEmpty() && !foreignScriptTicked) {
+        // A term in the foreign words' script is searched in their code page.
+        // Letters that no code page holds are stored as they are and found in
+        // either, so the term goes where more of it is held.
+        const int foreign = SearchFieldCharset(true);
+        if (charactersNotHeld(typed, foreign).size() < inField.size() &&
+            platform::codec::charactersNotKept(typed, foreign).isEmpty())
+            script.foreignScript = true;
     }
-    const QString inForeign = charactersNotHeld(typed, SearchFieldCharset(true));
-    if (inForeign.isEmpty()) {
-        script.foreignScript = true;
-        return script;
-    }
-    // Name what neither code page holds; when each holds what the other
-    // lacks, the term as a whole fits neither.
-    QString neither;
-    for (const QChar c : inForeign)
-        if (inField.contains(c)) neither += c;
-    script.unsearchable = neither.isEmpty() ? inField : neither;
+    script.unsearchable =
+        platform::codec::charactersNotKept(typed, SearchFieldCharset(script.foreignScript));
     return script;
 }
 

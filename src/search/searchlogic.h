@@ -52,10 +52,10 @@ QString StoredSearchTerm(const QString& typed, int charset);
 // field.
 int SearchFieldCharset(bool foreignScript);
 
-// How a typed term can be searched. A code page that cannot hold a character
-// would turn it into "?": the term is searched in the script of the search
-// field, or, when only the foreign words' code page holds its characters, in
-// that one; characters that no usable code page holds are named instead.
+// How a typed term can be searched: in the script of the search field, or,
+// when the foreign words' code page holds more of its characters, in that
+// one. Characters the chosen code page would store as other letters ("é" in
+// a Greek field) cannot stand in any word there and are named instead.
 struct TermScript {
     bool foreignScript = false; // search in the foreign words' code page
     QString unsearchable;       // non-empty: these characters, and no search

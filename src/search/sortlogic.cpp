@@ -189,7 +189,7 @@ void SortWords(QList<WordRecord>& words, const QStringList& fieldNames,
                const SortOptions& options) {
     const Fields f(fieldNames);
     struct Keyed {
-        QByteArray text;
+        QString text; // byte codes: compares as the bytes do
         int value = 0;
         qsizetype index = 0;
     };
@@ -205,10 +205,11 @@ void SortWords(QList<WordRecord>& words, const QStringList& fieldNames,
         else if (options.key == KeyStatistik)
             k.value = StatisticsValue(number(word, f.anzahl), number(word, f.falsch));
         else if (options.key == KeyFremdwort && options.greek)
-            k.text = platform::codec::toBytes(GreekSortKey(text(word, f.fremdwort), options.codepage1253) +
-                                    text(word, f.genitiv));
+            k.text = platform::codec::byteCodes(
+                GreekSortKey(text(word, f.fremdwort), options.codepage1253) +
+                text(word, f.genitiv));
         else
-            k.text = platform::codec::toBytes(text(word, keyColumn(f, options.key)));
+            k.text = platform::codec::byteCodes(text(word, keyColumn(f, options.key)));
         keys << k;
     }
     const auto less = [numeric](const Keyed& a, const Keyed& b) {

@@ -7,6 +7,7 @@
 #include "database/vocabularytable.h"
 #include "engine/query.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/eightbitfields.h"
 #include "platform/formwidgets.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -206,6 +207,10 @@ void Tdbeform::buildLayout() {
 
 void Tdbeform::connectControls() {
     connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
+    // The language and the font names are stored in the 8-bit options record.
+    platform::keepToCharacters(Edit2);
+    for (QComboBox* box : {cbFw, cbUe, cbTFw, cbTUe})
+        platform::keepToCharacters(box);
     connect(Button1, &QPushButton::clicked, this, &Tdbeform::Button1Click);
     connect(SpeedButton8, &QToolButton::clicked, this, &Tdbeform::SpeedButton8Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &Tdbeform::SpeedButton1Click);

@@ -3,6 +3,7 @@
 #include "database/currentdatabase.h"
 #include "database/databaseoptions.h"
 #include "database/specialoptions.h"
+#include "platform/eightbitfields.h"
 #include "platform/folders.h"
 #include "platform/formwidgets.h"
 #include "platform/messagebox.h"
@@ -146,9 +147,12 @@ void TFormSO::connectControls() {
     connect(cbsprache, &QComboBox::currentIndexChanged, this, [this] {
         if (!showing_) cbspracheChange();
     });
-    for (int entry = 1; entry <= 8; ++entry)
+    for (int entry = 1; entry <= 8; ++entry) {
+        platform::keepToCharacters(edit(entry));
         connect(edit(entry), &QLineEdit::textChanged, this,
                 [this, entry](const QString& text) { EditChange(entry, text); });
+    }
+    platform::keepToCharacters(cbSchrift);
     for (QRadioButton* radio : {rb1, rb2, rb3})
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked && !showing_) ApplyCaptionFontChoice();
@@ -231,13 +235,21 @@ void TFormSO::showCaptionFont() {
 
 void TFormSO::reportMissingSlot() {
     if (validSlot() || SpecialOptionsLanguage.isEmpty()) return;
-    platform::showMessage(
-        QStringLiteral("Für die Sprache „%1“ ist kein freier Platz mehr vorhanden: "
-                       "Sonderformenbeschriftungen können für höchstens %2 Sprachen gespeichert "
-                       "werden.\n\nEs werden die Standardbeschriftungen angezeigt.")
-            .arg(SpecialOptionsLanguage)
-            .arg(TSpecialOptionsRec::LanguageSlotCount),
-        QStringLiteral("Sondereinstellungen"), platform::Icon::Warning);
+    const QString why =
+        TSpecialOptionsRec::canName(SpecialOptionsLanguage)
+            ? QStringLiteral("Für die Sprache „%1“ ist kein freier Platz mehr vorhanden: "
+                             "Sonderformenbeschriftungen können für höchstens %2 Sprachen "
+                             "gespeichert werden.")
+                  .arg(SpecialOptionsLanguage)
+                  .arg(TSpecialOptionsRec::LanguageSlotCount)
+            : QStringLiteral("Für die Sprache „%1“ können keine Sonderformenbeschriftungen "
+                             "gespeichert werden, denn ihr Name wird mit ihnen gespeichert. %2")
+                  .arg(SpecialOptionsLanguage,
+                       platform::settingsCharactersMessage(
+                           platform::charactersNotInSettings(SpecialOptionsLanguage)));
+    platform::showMessage(why +
+                              QStringLiteral("\n\nEs werden die Standardbeschriftungen angezeigt."),
+                          QStringLiteral("Sondereinstellungen"), platform::Icon::Warning);
 }
 
 bool TFormSO::SaveSpecialOptions() {

@@ -285,6 +285,14 @@ class TestLessons : public QObject {
         LessonList back;
         QVERIFY(back.load(path));
         QCOMPARE(back.lines(), QStringList({"001A1Verben", QStringLiteral("002A1Übungen")}));
+        // A title with a letter that Windows-1252 lacks makes the file UTF-8,
+        // marked by its byte-order mark, and reads back whole.
+        QVERIFY(SaveLessonList(LessonList({"002A1Übungen", "001A1amāre", "003A1λόγος"})));
+        QCOMPARE(readFile(path), QByteArray("\xEF\xBB\xBF" "001A1am\xC4\x81re\r\n002A1\xC3\x9C"
+                                            "bungen\r\n003A1\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF"
+                                            "\xCF\x82\r\n"));
+        QVERIFY(back.load(path));
+        QCOMPARE(back.lines(), QStringList({"001A1amāre", "002A1Übungen", "003A1λόγος"}));
         QVERIFY(SaveLessonList(LessonList()));
         QCOMPARE(readFile(path), QByteArray());
     }

@@ -28,10 +28,10 @@ class TestNamesFromFiles : public QObject {
 
     // WorkDir/Latein/Caesar with two words and an options record naming
     // `language`.
-    QString makeDatabase(const QString& language) {
-        QDir().mkpath(path("work/Latein"));
+    QString makeDatabase(const QString& language, const QString& folder = "Latein") {
+        QDir().mkpath(path("work/" + folder));
         QDir().mkpath(path("work/data"));
-        const QString base = path("work/Latein/Caesar");
+        const QString base = path("work/" + folder + "/Caesar");
         {
             engine::Query q;
             CreateVocabularyTable(q, base + ".ol");
@@ -119,6 +119,10 @@ class TestNamesFromFiles : public QObject {
         QCOMPARE(CurrentLanguage, QString("Griechisch"));
         open(makeDatabase(""));
         QCOMPARE(CurrentLanguage, QString());
+        // The record holds "?" for the letters of a folder it cannot name.
+        const QString greek = QStringLiteral("Ελληνικά");
+        open(makeDatabase(greek, greek));
+        QCOMPARE(CurrentLanguage, greek);
         QVERIFY(boxes.isEmpty());
     }
 

@@ -2,6 +2,7 @@
 // the universal import's column map, and the whole road from the main
 // window's export to a new database filled by the import.
 #include "database/currentdatabase.h"
+#include "database/databaseoptions.h"
 #include "database/generaloptions.h"
 #include "database/lessons.h"
 #include "database/newdatabasedialog.h"
@@ -94,6 +95,70 @@ ImportPlan universalPlan(const QStringList& files, FieldCodes codes) {
     plan.rules.anyLineBreak = true;
     return plan;
 }
+
+// The main window with the dialogs of the export and the import, answered as a
+// user would: a new database gets `name` and `language`, the export and the
+// universal import are confirmed as they stand.
+struct ImportRoad {
+    QTemporaryDir program;
+    TForm1 window;
+    QString name = "Quelle";
+    QString language = "Latein";
+    std::function<void(TExportform&)> exportChoice;
+
+    ImportRoad() {
+        platform::ensureFolder(program.filePath("data"));
+        Form1 = &window;
+        window.FormCreate({}, program.path());
+        DialogNeu = new TDialogNeu;
+        Exportform = new TExportform;
+        ImportForm = new TImportForm;
+        platform::setModalHandler([this](QDialog& d) {
+            if (auto* neu = qobject_cast<TDialogNeu*>(&d)) {
+                neu->EditName->setText(name);
+                if (language == "Latein" || language == "Griechisch") {
+                    (language == "Latein" ? neu->RLatein : neu->RGriechisch)->setChecked(true);
+                } else {
+                    neu->ruser->setChecked(true);
+                    neu->userl->setEditText(language);
+                }
+                return 1;
+            }
+            if (auto* form = qobject_cast<TExportform*>(&d)) {
+                if (exportChoice) exportChoice(*form);
+                form->btnWeiterClick();
+                return form->result();
+            }
+            if (auto* form = qobject_cast<TImportForm*>(&d)) {
+                form->Button1Click();
+                return form->result();
+            }
+            return 0;
+        });
+    }
+    ~ImportRoad() {
+        platform::setModalHandler({});
+        delete DialogNeu;
+        delete Exportform;
+        delete ImportForm;
+        DialogNeu = nullptr;
+        Exportform = nullptr;
+        ImportForm = nullptr;
+        window.Query->close();
+        Form1 = nullptr;
+    }
+    ImportRoad(const ImportRoad&) = delete;
+    ImportRoad& operator=(const ImportRoad&) = delete;
+
+    // The foreign words of the open database as its word field shows them.
+    QStringList shownWords() const {
+        QStringList words;
+        for (const QString& word : wordsOf(CurrentTablePath))
+            words << platform::codec::toDisplay(word.section('=', 0, 0).section(':', 1),
+                                                DatabaseOptions.wordCharset());
+        return words;
+    }
+};
 
 } // namespace
 
@@ -486,33 +551,11 @@ class TestImport : public QObject {
     void mainWindowRoad() {
         // A database with words in two lessons is exported from the menu and
         // imported into a new database.
-        QTemporaryDir program;
-        platform::ensureFolder(program.filePath("data"));
-        TForm1 window;
-        Form1 = &window;
-        window.FormCreate({}, program.path());
-        DialogNeu = new TDialogNeu;
-        Exportform = new TExportform;
-        ImportForm = new TImportForm;
-        QString nameForNew = "Quelle";
-        bool greek = false;
-        platform::setModalHandler([&](QDialog& d) {
-            if (auto* neu = qobject_cast<TDialogNeu*>(&d)) {
-                neu->EditName->setText(nameForNew);
-                (greek ? neu->RGriechisch : neu->RLatein)->setChecked(true);
-                return 1;
-            }
-            if (auto* form = qobject_cast<TExportform*>(&d)) {
-                form->chkWortart->setChecked(true);
-                form->btnWeiterClick();
-                return form->result();
-            }
-            if (auto* form = qobject_cast<TImportForm*>(&d)) {
-                form->Button1Click();
-                return form->result();
-            }
-            return 0;
-        });
+        ImportRoad road;
+        TForm1& window = road.window;
+        const QTemporaryDir& program = road.program;
+        QString& nameForNew = road.name;
+        road.exportChoice = [](TExportform& form) { form.chkWortart->setChecked(true); };
         ExportinTextdatei1Click();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, QString("Bitte öffnen Sie zuerst die gewünschte Datenbank"));
@@ -604,22 +647,98 @@ class TestImport : public QObject {
         // Greek folder alone.
         const QStringList latin = QDir(program.filePath("Latein")).entryList(QDir::Files);
         boxes.clear();
-        greek = true;
+        road.language = "Griechisch";
         nameForNew = "Homer";
         ImportvonTextdatei1Click();
         QCOMPARE(CurrentTablePath, program.filePath("Griechisch/Homer.ol"));
         QCOMPARE(wordsOf(CurrentTablePath), (QStringList{"001A1:amo=ich liebe|14|3|"}));
         QCOMPARE(QDir(program.filePath("Latein")).entryList(QDir::Files), latin);
+    }
 
-        platform::setModalHandler({});
-        delete DialogNeu;
-        delete Exportform;
-        delete ImportForm;
-        DialogNeu = nullptr;
-        Exportform = nullptr;
-        ImportForm = nullptr;
-        window.Query->close();
-        Form1 = nullptr;
+    void everyLetterKept() {
+        ImportRoad road;
+        nextAnswer = platform::Answer::Yes; // every question with its default
+        const auto importList = [&](const QString& name, const QString& language,
+                                    const QString& lines) {
+            const QString list = dir.filePath(name + ".txt");
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(lines.toUtf8());
+            file.close();
+            road.name = name;
+            road.language = language;
+            boxes.clear();
+            ChooseImportFile = [list] { return list; };
+            ImportvonTextdatei1Click();
+        };
+
+        // Polytonic and modern Greek into a new Greek database: it gets the
+        // Greek character set and an ordinary font instead of the font that
+        // draws Greek on the Latin codes, and says so.
+        importList("Homer", "Griechisch",
+                   "λόγος\tWort\nθάλασσα\tMeer\nἄνθρωπος\tMensch\nοἶκος\tHaus\n");
+        QCOMPARE(road.shownWords(), QStringList({"λόγος", "θάλασσα", "ἄνθρωπος", "οἶκος"}));
+        QCOMPARE(DatabaseOptions.wordCharset(), 161);
+        QCOMPARE(DatabaseOptions.WordFont, QString("DejaVu Sans"));
+        TDatabaseOptionsRec saved;
+        QVERIFY(saved.load(CurrentDatabaseBase + ".opt"));
+        QCOMPARE(saved.wordCharset(), 161);
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(boxes[1].text.contains("in griechischer Schrift"));
+        QCOMPARE(road.window.DBFremdwort->toPlainText(), QString("λόγος"));
+
+        // Pointed Hebrew (a qamats qatan, which the Hebrew code page lacks,
+        // among the points) into a new Hebrew database.
+        importList("Tanach", "Hebräisch", "שָׁלוֹם\tFrieden\nחׇכְמָה\tWeisheit\n");
+        QCOMPARE(road.shownWords(), QStringList({"שָׁלוֹם", "חׇכְמָה"}));
+        QCOMPARE(DatabaseOptions.wordCharset(), 177);
+
+        // Cyrillic in a Russian database keeps its code page. A letter that
+        // code page would store as another is asked about before anything is
+        // stored: "Nein" imports nothing, "Ja" gives the new database the
+        // character set that keeps every letter.
+        importList("Puschkin", "Russisch", "мир\tFrieden\nкнига\tBuch\n");
+        QCOMPARE(road.shownWords(), QStringList({"мир", "книга"}));
+        QCOMPARE(DatabaseOptions.wordCharset(), 204);
+        QCOMPARE(boxes.size(), 1);
+        const auto recordAll = platform::setMessageBoxHandler([&](const auto& box) {
+            boxes << box;
+            return box.caption == "Nachfrage" ? platform::Answer::No : platform::Answer::Yes;
+        });
+        importList("Gemischt", "Russisch", "мир\tFrieden\nrésumé\tLebenslauf\n");
+        platform::setMessageBoxHandler(recordAll);
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(boxes[1].text.startsWith("Ein Wert der Datei enthält Zeichen, die der "
+                                         "Zeichensatz RUSSIAN_CHARSET der neuen"));
+        QVERIFY(boxes[1].text.contains("„é“, zum Beispiel in „résumé“"));
+        QCOMPARE(wordsOf(CurrentTablePath), QStringList({"001A1:=|14|3|"}));
+        importList("Gemischt", "Russisch", "мир\tFrieden\nrésumé\tLebenslauf\n");
+        QCOMPARE(road.shownWords(), QStringList({"мир", "résumé"}));
+        QCOMPARE(DatabaseOptions.wordCharset(), 1);
+
+        // A Latin long vowel leaves in an export and comes back whole: the text
+        // form asks and is written as UTF-8, the RTF form escapes it.
+        importList("Caesar", "Latein", "amāre\tlieben\n");
+        QCOMPARE(road.shownWords(), QStringList({"amāre"}));
+        const QString exported = dir.filePath("lang");
+        ChooseExportFile = [&](int) { return exported; };
+        boxes.clear();
+        ExportinTextdatei1Click();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.startsWith("Ein Wert enthält Zeichen, die eine Textdatei"));
+        QByteArray text = readFile(exported + ".txt");
+        QVERIFY(text.startsWith("\xEF\xBB\xBF"
+                                "1110000"));
+        QVERIFY(text.contains("am\xC4\x81re\tlieben\t001A1\r\n"));
+        road.name = "Wieder";
+        ChooseImportFile = [&] { return exported + ".txt"; };
+        boxes.clear();
+        ImportvonTextdatei1Click();
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+        QCOMPARE(wordsOf(CurrentTablePath), QStringList({"001A1:amāre=lieben|14|3|"}));
+        road.exportChoice = [](TExportform& form) { form.chkrtf->setChecked(true); };
+        ExportinTextdatei1Click();
+        QVERIFY(readFile(exported + ".rtf").contains("am\\u257?re"));
     }
 };
 

@@ -19,6 +19,7 @@
 #include "support/filesizelimit.h"
 #include "support/mainwindowstart.h"
 #include "support/testfiles.h"
+#include "support/typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,18 @@ class TestDatabaseRoad : public QObject {
         dialog.OKBtnClick();
         QCOMPARE(dialog.result(), 0);
         QCOMPARE(boxes.size(), 1);
+        // The language is refused as it is typed, and at OK with its letters named.
+        QCOMPARE(fieldsRefusing({dialog.userl}, QStringLiteral("ā")), 1);
+        dialog.EditName->setText("Caesar");
+        dialog.userl->setEditText(QStringLiteral("Tiếng Việt"));
+        dialog.OKBtnClick();
+        QCOMPARE(dialog.result(), 0);
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[1].text.endsWith(QStringLiteral("Die Zeichen „ếệ“ können hier nicht "
+                                                       "gespeichert werden: diese Einstellung wird "
+                                                       "im westeuropäischen Zeichensatz "
+                                                       "(Windows-1252) gespeichert.")),
+                 qPrintable(boxes[1].text));
     }
 
     // A language is the name of the database's folder and is stored in its

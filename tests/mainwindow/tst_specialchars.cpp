@@ -5,6 +5,7 @@
 #include "mainwindow/specialcharwindow.h"
 #include "mainwindow/typingaids.h"
 #include "platform/folders.h"
+#include "support/typing.h"
 
 #include <QDir>
 #include <QLabel>
@@ -170,6 +171,19 @@ class TstSpecialChars : public QObject {
         w.SetWordFontCharset();
         QCOMPARE(cell->text(), QString::fromUtf8("α"));
         QCOMPARE(cell->data(Qt::UserRole).toString(), QString(QChar(0xE1)));
+
+        // A cell of the editable copy takes one typed character that the
+        // character set has a byte for, and refuses the others.
+        w.sg2->setCurrentCell(4, 0);
+        typeText(w.sg2, QStringLiteral("βα"));
+        QTest::keyClick(w.sg2->viewport()->findChild<QLineEdit*>(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view takes the cell's text after the key
+        QCOMPARE(w.editCell(0, 4), QString(QChar(0xE2)));
+        QCOMPARE(w.sg2->item(4, 0)->text(), QStringLiteral("β"));
+        QCOMPARE(w.userCell(0, 4), QString(QChar(0xE2)));
+        QCOMPARE(fieldsRefusing({w.sg2}, QStringLiteral("ἀ")), 1); // no byte in 1253
+        QCOMPARE(fieldsRefusing({w.sg2}, QStringLiteral("é")), 1); // stored as "ι"
+        QCOMPARE(w.editCell(0, 4), QString(QChar(0xE2)));
         DatabaseOptions.CharsetPosition = 2;
     }
 

@@ -10,6 +10,7 @@
 
 #include "database/currentdatabase.h"
 
+#include "support/typing.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -26,11 +27,6 @@ QString b(std::initializer_list<int> bytes) {
 }
 
 // Key presses that carry each character as their text, as a keyboard sends them.
-void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 void fieldKinds() {
     QTest::addColumn<bool>("memo");
     QTest::newRow("line edit") << false;

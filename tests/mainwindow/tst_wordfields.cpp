@@ -10,11 +10,13 @@
 #include "mainwindow/hebrewentry.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/specialcharwindow.h"
+#include "platform/codec.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "printing/printwindow.h"
 #include "search/searchwindow.h"
 #include "support/mainwindowstart.h"
+#include "support/typing.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -125,6 +127,38 @@ class TestWordFields : public QObject {
         QCOMPARE(field->toPlainText(), keys + "klm");
         window->SpeedSaveClick();
         QCOMPARE(storedWord(table, id), keys + "klm");
+    }
+
+    // In the Greek character set a polytonic letter, which the code page lacks,
+    // is typed and stored as it is; a Latin letter that the field would store
+    // as a Greek one is taken back at once and named.
+    void lettersTypedIntoAGreekField() {
+        const QString table =
+            makeDatabase(program.path() + "/polytonic", "Griechisch", {"", "zweites"}, 10);
+        QList<platform::MessageBoxRequest> boxes;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& r) {
+            boxes << r;
+            return platform::Answer::Ok;
+        });
+        openProgram(table);
+        QPlainTextEdit* field = window->DBFremdwort;
+        field->setFocus();
+        const qint64 id = window->Query->currentId();
+        typeText(field, "ἄνθρωπος");
+        typeText(field, "é");
+        typeText(window->DBGenetiv, "οἴκου");
+        platform::setMessageBoxHandler(
+            [](const platform::MessageBoxRequest&) { return platform::Answer::Ok; });
+        QCOMPARE(field->toPlainText(), QString("ἄνθρωπος"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.startsWith("Das Zeichen „é“ gibt es im Zeichensatz GREEK_CHARSET"));
+        window->SpeedSaveClick();
+        QCOMPARE(storedWord(table, id), platform::codec::fromDisplay("ἄνθρωπος", 161));
+        QCOMPARE(storedWord(table, id).at(0), QChar(0x1F04));
+        window->Query->next();
+        window->Query->prior();
+        QCOMPARE(field->toPlainText(), QString("ἄνθρωπος"));
+        QCOMPARE(window->DBGenetiv->text(), QString("οἴκου"));
     }
 
     // Every memo of the word page takes keys up to its field's width: the

@@ -48,9 +48,31 @@ private slots:
         QCOMPARE(codec::toDisplay(QStringLiteral("A"), 2), QString(QChar(0xF041)));
     }
 
-    void textASetCannotShowBecomesAQuestionMark() {
-        QCOMPARE(codec::fromDisplay(QStringLiteral("ж"), 161), QStringLiteral("?"));
+    void lettersASetLacksAreKeptOrNamed() {
+        // A letter that no stored byte stands for is kept as itself and shown
+        // again; only the 8-bit form has no place for it.
+        const QString polytonic = QStringLiteral("ἄνθρωπος ж");
+        const QString stored = codec::fromDisplay(polytonic, 161);
+        QCOMPARE(stored.at(0), QChar(0x1F04));
+        QCOMPARE(codec::toDisplay(stored, 161), polytonic);
+        QCOMPARE(codec::fromDisplay(QStringLiteral("amāre"), 1), QStringLiteral("amāre"));
+        QVERIFY(!codec::fitsBytes(stored));
+        QVERIFY(codec::fitsBytes(codec::fromDisplay(QStringLiteral("άνθρωπος"), 161)));
         QCOMPARE(codec::toBytes(QStringLiteral("aж")), QByteArray("a?"));
+        // Compared by their codes, kept letters follow every byte.
+        QCOMPARE(codec::byteCodes(QStringLiteral("€ä")), QString(QChar(0x80)) + QChar(0xE4));
+        QVERIFY(codec::byteCodes(QStringLiteral("ā")) > codec::byteCodes(QStringLiteral("ÿ")));
+        QCOMPARE(codec::fromByteCodes(codec::byteCodes(stored)), stored);
+        // A Windows-1252 letter that the Greek code page lacks would come back
+        // as a Greek one; the symbol set is typed on the Latin keys.
+        QCOMPARE(codec::charactersNotKept(QStringLiteral("café ἄ éü"), 161), QStringLiteral("éü"));
+        QCOMPARE(codec::charactersNotKept(QStringLiteral("café"), 1), QString());
+        QCOMPARE(codec::charactersNotKept(QStringLiteral("café"), 2), QString());
+        QCOMPARE(codec::charactersNotKept(QStringLiteral("Привет é"), 204), QStringLiteral("é"));
+        // A byte of its own: neither a letter shown as another nor "?".
+        QCOMPARE(codec::charactersWithoutByte(QStringLiteral("ἀγαθός é ā"), 161),
+                 QStringLiteral("ἀéā"));
+        QCOMPARE(codec::charactersWithoutByte(QStringLiteral("aā"), 2), QStringLiteral("ā"));
     }
 
     void memoLinesAreStoredWithCrLf() {

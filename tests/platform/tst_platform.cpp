@@ -1,11 +1,15 @@
 #include "platform/buttonkeys.h"
+#include "platform/eightbitfields.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/mounts.h"
 #include "platform/ownerwindow.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "support/typing.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -188,6 +192,87 @@ class TestPlatform : public QObject {
         QCOMPARE(owners, QList<QWidget*>({&search, &outer, &inner, &outer, &search, nullptr}));
         const auto box = createMessageBox({"x", "", Icon::None, Buttons::Ok, &outer});
         QCOMPARE(box->parentWidget(), &outer);
+    }
+
+    // A field whose text goes into a settings record takes back, at once and
+    // whole, an edit that brings a character Windows-1252 lacks, and names it;
+    // what the record holds, and text the program puts in, stay.
+    void settingsFieldsRefuseCharactersTheRecordsLack() {
+        QCOMPARE(charactersNotInSettings(QStringLiteral("Mā café ēā e\u0301 😀")),
+                 QStringLiteral("āēe\u0301😀"));
+        QCOMPARE(settingsCharactersMessage(QStringLiteral("ā")),
+                 QStringLiteral("Das Zeichen „ā“ kann hier nicht gespeichert werden: diese "
+                                "Einstellung wird im westeuropäischen Zeichensatz (Windows-1252) "
+                                "gespeichert."));
+        QVERIFY(settingsCharactersMessage(QStringLiteral("āē"))
+                    .startsWith(QStringLiteral("Die Zeichen „āē“ können hier nicht")));
+        QVERIFY(settingsCharactersMessage(QStringLiteral("e\u0301"))
+                    .startsWith(QStringLiteral("Das Zeichen")));
+
+        QStringList notes;
+        setMessageBoxHandler([&](const MessageBoxRequest& r) {
+            if (r.caption == QStringLiteral("Hinweis") && r.icon == Icon::Information)
+                notes << r.text;
+            return Answer::Ok;
+        });
+        auto notesAfterEvents = [&notes] {
+            QCoreApplication::processEvents();
+            return std::exchange(notes, {});
+        };
+        QWidget window;
+        auto* line = new QLineEdit(QStringLiteral("ab"), &window);
+        auto* memo = new QPlainTextEdit(QStringLiteral("ab"), &window);
+        auto* box = new QComboBox(&window);
+        box->setEditable(true);
+        box->addItems({QStringLiteral("Arial"), QStringLiteral("Ωmega")});
+        line->end(false);
+        memo->moveCursor(QTextCursor::End);
+        QSignalSpy changes(line, &QLineEdit::textChanged);
+        for (QWidget* field : std::initializer_list<QWidget*>{line, memo}) {
+            if (auto* edit = qobject_cast<QLineEdit*>(field))
+                keepToCharacters(edit);
+            else
+                keepToCharacters(static_cast<QPlainTextEdit*>(field));
+            auto text = [field] {
+                auto* edit = qobject_cast<QLineEdit*>(field);
+                return edit ? edit->text() : static_cast<QPlainTextEdit*>(field)->toPlainText();
+            };
+            typeText(field, QStringLiteral("āc"));
+            QCOMPARE(text(), QStringLiteral("abc"));
+            QCOMPARE(notesAfterEvents(),
+                     QStringList{settingsCharactersMessage(QStringLiteral("ā"))});
+            QGuiApplication::clipboard()->setText(QStringLiteral("xāyē"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(text(), QStringLiteral("abc"));
+            QCOMPARE(notesAfterEvents(),
+                     QStringList{settingsCharactersMessage(QStringLiteral("āē"))});
+            // Undo takes back the last kept key, and never brings a refused one.
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(!text().contains(QChar(0x101)), qPrintable(text()));
+            QVERIFY(notesAfterEvents().isEmpty());
+            // Accents pasted apart from their letter are taken as the letter.
+            QGuiApplication::clipboard()->setText(QStringLiteral("e\u0301"));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY2(text().endsWith(QStringLiteral("é")), qPrintable(text()));
+            QVERIFY(notesAfterEvents().isEmpty());
+            if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+                // Nothing that watches the field saw the refused text.
+                for (const QList<QVariant>& change : changes)
+                    QVERIFY(!change.at(0).toString().contains(QChar(0x101)));
+                edit->setText(QStringLiteral("ā"));
+                QCOMPARE(edit->text(), QStringLiteral("ā"));
+                QVERIFY(notesAfterEvents().isEmpty());
+            }
+        }
+        // An item of an editable box's list is refused like a typed text.
+        keepToCharacters(box);
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentText(), QStringLiteral("Arial"));
+        QCOMPARE(notesAfterEvents(), QStringList{settingsCharactersMessage(QStringLiteral("Ω"))});
+        typeText(box->lineEdit(), QStringLiteral("ā"));
+        QCOMPARE(box->currentText(), QStringLiteral("Arial"));
+        QCOMPARE(notesAfterEvents().size(), 1);
+        setMessageBoxHandler({});
     }
 
     void pathsUseForwardSlashesAndFindFilesInAnyCase() {

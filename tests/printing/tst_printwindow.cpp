@@ -11,6 +11,7 @@
 #include "support/filesizelimit.h"
 #include "support/mainwindowstart.h"
 #include "support/testfiles.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,6 +178,12 @@ class TestPrintWindow : public QObject {
             record[i] = char(0x40 + i % 7);
         writeFile(SelectionOptionsPath, record);
         open();
+        // The texts are stored in Windows-1252: a letter beyond it is refused.
+        QCOMPARE(fieldsRefusing({window->ekz, window->efz, window->sro, window->sru, window->srl,
+                                 window->srr, window->kkBreite, window->kkHoehe, window->kkAbstandh,
+                                 window->kkAbstandv, window->ComboBox1},
+                                QStringLiteral("ā")),
+                 11);
         window->sa->setChecked(true);
         window->sab->setChecked(true);
         window->ssta->setChecked(true);

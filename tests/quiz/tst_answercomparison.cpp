@@ -309,6 +309,21 @@ class TestAnswerComparison : public QObject {
         QTest::newRow("accents, blanks and articles")
             << withArticles(opts("cbfa CheckBox2 CheckBox4 CheckBox3"), {"l'"}) << "ecole"
             << "l'école" << true;
+
+        // Letters kept beyond the code page are letters of their own, and the
+        // Greek accent rule of the Greek code page strips them too.
+        QTest::newRow("kept letters differ") << opts() << "οἶκος"
+                                             << "λόγος" << false;
+        QTest::newRow("kept letters, a typo") << opts("typos ak12=5") << "ἄνθρωπς"
+                                              << "ἄνθρωπος" << true;
+        const auto greek = [](const char* shown) {
+            return platform::codec::fromDisplay(QString::fromUtf8(shown), 161);
+        };
+        QTest::newRow("polytonic accents ignored")
+            << opts("aktign uber charset=161") << greek("ανθρωπος οικος") << greek("ἄνθρωπος οἶκος")
+            << true;
+        QTest::newRow("polytonic accents count")
+            << opts("charset=161") << greek("ανθρωπος") << greek("ἄνθρωπος") << false;
     }
     void vergleich() {
         QFETCH(ComparisonOptions, options);

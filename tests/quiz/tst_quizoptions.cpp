@@ -5,6 +5,7 @@
 #include "quiz/quizoptions.h"
 #include "quiz/quizoptionspage.h"
 #include "support/testfiles.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -442,6 +443,15 @@ class TestQuizOptions : public QObject {
         QCOMPARE(record.NeverCorrectedWords, QStringList({"an", "ab"}));
         page.lkw->item(3, 1)->setText(QStringLiteral("jemand"));
         QCOMPARE(record.CompatibleWordPairs[3].right, QStringLiteral("jemand"));
+        // The texts are stored in Windows-1252: a letter beyond it is refused.
+        page.esyn->clear();
+        page.lkw->setCurrentCell(3, 1);
+        QCOMPARE(
+            fieldsRefusing({page.ComboBox1, page.esyn, page.Memo4, page.Memo3, page.ukb, page.lkw},
+                           QStringLiteral("ā")),
+            6);
+        QCOMPARE(record.CompatibleWordPairs[3].right, QStringLiteral("jemand"));
+        QCOMPARE(record.NeverCorrectedWords, QStringList({"an", "ab"}));
         // A memo of 201 lines stores 200, a long line its first 100 characters.
         QStringList lines;
         for (int i = 0; i < 201; ++i)

@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "search/searchwindow.h"
 #include "support/mainwindowstart.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,11 +79,6 @@ QString makeDatabase(const QString& root, const QString& language, const QString
 }
 
 // Key presses carrying each character, as a keyboard in that script sends them.
-void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 QStringList gridColumn(const QTableView* grid, int column) {
     QStringList shown;
     for (int row = 0; row < grid->model()->rowCount(); ++row)
@@ -147,7 +143,7 @@ class TestSearchScripts : public QObject {
                           {{"001A1", "λόγος", "Wort", ""},
                            {"001A1", "θάλασσα", "Meer", ""},
                            {"002A1", "λογική", "Logik", "von λόγος"},
-                           {"002A1", "άνθρωπος", "Mensch", ""}}));
+                           {"002A1", "ἄνθρωπος", "Mensch", ""}}));
         QCOMPARE(DatabaseOptions.wordCharset(), 161);
 
         // Typed in Greek: the stored 8-bit term; the umlaut masking acts on
@@ -197,19 +193,39 @@ class TestSearchScripts : public QObject {
         QCOMPARE(suchen->Edit1->text(), QString("θάλ"));
         QCOMPARE(gridColumn(suchen->DBGrid1, 0), QStringList({"θάλασσα"}));
         suchen->close();
-        // A letter that neither code page holds is named, and nothing is searched.
-        for (const bool ticked : {false, true}) {
-            suchen->show();
-            boxes.clear();
-            search("λόγж", ticked);
-            QCOMPARE(boxes.size(), 1);
-            QCOMPARE(boxes[0].text, QString("Diese Zeichen des Suchbegriffs können in dieser "
-                                            "Datenbank nicht vorkommen und werden daher nicht "
-                                            "gesucht: „ж“. Bitte geben Sie den Suchbegriff ohne "
-                                            "sie ein."));
-            QVERIFY(!suchen->searchResultActive());
-            suchen->close();
-        }
+        // A polytonic letter, which the Greek code page lacks, is stored as it
+        // is: typed with the box unticked it still finds its word.
+        suchen->show();
+        search("ἄνθ", false);
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(gridColumn(suchen->DBGrid1, 0), QStringList({"ἄνθρωπος"}));
+        suchen->close();
+        // A Latin letter that a Greek field would store as a Greek one cannot
+        // stand in any word there: typed, it is taken back at once; put in by
+        // unticking the box, it is named, and nothing is searched.
+        suchen->show();
+        boxes.clear();
+        search("λόγé", true);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.startsWith("Das Zeichen „é“ gibt es im Zeichensatz GREEK_CHARSET "
+                                         "dieser Datenbank nicht; es würde als „ι“ gespeichert"));
+        QCOMPARE(suchen->Edit1->text(), QString("λόγ"));
+        suchen->close();
+        suchen->show();
+        suchen->Edit1->clear();
+        suchen->chkGriechisch->setChecked(false);
+        suchen->chkGriechischClick();
+        typeText(suchen->Edit1, "é");
+        suchen->chkGriechisch->setChecked(true);
+        boxes.clear();
+        suchen->BuildSearchQuery();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QString("Diese Zeichen des Suchbegriffs können in dieser "
+                                        "Datenbank nicht vorkommen und werden daher nicht "
+                                        "gesucht: „é“. Bitte geben Sie den Suchbegriff ohne "
+                                        "sie ein."));
+        QVERIFY(!suchen->searchResultActive());
+        suchen->close();
     }
 
     void greekAidInSearchField() {

@@ -5,6 +5,7 @@
 #include "database/lessons.h"
 #include "database/vocabularytable.h"
 #include "engine/query.h"
+#include "platform/codec.h"
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "search/sortlogic.h"
@@ -129,6 +130,12 @@ class TestSort : public QObject {
         QCOMPARE(sorting::GreekSortKey("o logos", false), QString("{kocor_0_1o logos}"));
         QCOMPARE(sorting::GreekSortKey("Logos", false), QString("{Kocor_0Logos}"));
         QCOMPARE(sorting::GreekSortKey("(a", false), QString("{a_0(a}"));
+        // A polytonic word of the Greek code page sorts by its plain letters.
+        const auto greekKey = [](const char* shown) {
+            const QString stored = platform::codec::fromDisplay(QString::fromUtf8(shown), 161);
+            return sorting::GreekSortKey(stored, true).section("_0", 0, 0);
+        };
+        QCOMPARE(greekKey("ἄνθρωπος"), greekKey("ανθρωπος"));
         QCOMPARE(sorting::TrimSortKey("eins\r\nzwei"), QString("eins"));
         QCOMPARE(sorting::TrimSortKey("eins\nzwei\rdrei"), QString("eins"));
         QCOMPARE(sorting::StatisticsValue(20, 7), 70);

@@ -20,6 +20,7 @@
 #include "settings/databasesettingsdialog.h"
 #include "support/mainwindowstart.h"
 #include "support/testfiles.h"
+#include "support/typing.h"
 #include "support/wordtable.h"
 
 #include <QCheckBox>
@@ -355,6 +356,10 @@ class TestDatabaseSettings : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         saveShot(form, "dbeform");
 
+        // The language and the fonts are stored in the 8-bit options record.
+        QCOMPARE(fieldsRefusing({form.Edit2, form.cbFw, form.cbUe, form.cbTFw, form.cbTUe},
+                                QStringLiteral("ā")),
+                 5);
         form.echarset->setCurrentText("GREEK_CHARSET");
         form.sgUe->setEditText("abc"); // not a size: the old one stays
         form.sgTUe->setEditText("13");

@@ -6,8 +6,10 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/paths.h"
+#include "platform/settingscharacters.h"
 #include "settings/specialoptionswindow.h"
 #include "support/testfiles.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,8 +89,12 @@ class TestSpecialOptions : public QObject {
                  QStringList({"franzoesisch", "Griechisch", "Latein"}));
     }
 
-    // First run: the language folders get the first slots with their defaults.
+    // First run: the language folders get the first slots with their defaults;
+    // a folder named in letters the record lacks gets none, since its name
+    // would be stored with "?" and never found again.
     void recordCreatedWithDefaults() {
+        const QString greek = QStringLiteral("Ελληνικά");
+        touch(dir->filePath(greek + "/Ilias.ol"));
         LoadSpecialOptionsRecord(FindLanguageFolders(WorkDir));
         const QByteArray image = readFile(soption());
         QCOMPARE(image.size(), 311688);
@@ -118,6 +124,18 @@ class TestSpecialOptions : public QObject {
         SpecialOptions.Captions[0][1] = "geändert";
         LoadSpecialOptionsRecord({});
         QCOMPARE(SpecialOptions.Captions[0][1], QStringLiteral("Futur:"));
+
+        // Nor does looking it up or showing it give it one; the window says why.
+        QCOMPARE(SpecialFormCaptionsFor(greek).Forms[0], QStringLiteral("Sonderform 1:"));
+        CurrentLanguage = greek;
+        platform::setModalHandler([](QDialog&) { return int(platform::ResultCancel); });
+        window->checkit();
+        QCOMPARE(CurrentSpecialSlot, -1);
+        QCOMPARE(SpecialOptions.Captions[2][0], QStringLiteral("#"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(
+                     platform::settingsCharactersMessage(platform::charactersNotInSettings(greek))),
+                 qPrintable(boxes[0]));
     }
 
     void reservedBytesAndShortFiles() {
@@ -265,6 +283,7 @@ class TestSpecialOptions : public QObject {
         CurrentLanguage = "latein";
         QString preselected, form3, ownName, ownSize;
         bool fontEnabledOnTable = true;
+        int refusing = 0;
         platform::setModalHandler([&](QDialog&) -> int {
             preselected = window->cbsprache->currentText();
             form3 = window->Edit3->text();
@@ -276,6 +295,11 @@ class TestSpecialOptions : public QObject {
             window->rb1->setChecked(true);
             fontEnabledOnTable = window->cbSchrift->isEnabled();
             window->rb3->setChecked(true); // the own font comes back
+            // "soption.dat" holds Windows-1252: a letter beyond it is refused.
+            refusing = fieldsRefusing({window->Edit1, window->Edit2, window->Edit3, window->Edit4,
+                                       window->Edit5, window->Edit6, window->Edit7, window->Edit8,
+                                       window->cbSchrift},
+                                      QStringLiteral("ā"));
             ownName = window->cbSchrift->currentText();
             ownSize = window->cbSchriftsize->currentText();
             window->cbSchriftsize->setEditText("1x"); // ignored
@@ -288,6 +312,7 @@ class TestSpecialOptions : public QObject {
         QVERIFY(!fontEnabledOnTable);
         QCOMPARE(ownName, QStringLiteral("Arial"));
         QCOMPARE(ownSize, QStringLiteral("12"));
+        QCOMPARE(refusing, 9);
         QCOMPARE(applied, 1);
         QVERIFY(boxes.isEmpty());
 
