@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include "platform/ownerwindow.h"
+#include "platform/textwrap.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextLayout>
 #include <algorithm>
 
 namespace platform {
@@ -42,19 +42,10 @@ QString displayedText(QString text) {
 // The line as a box shows it within `width`: broken at its blanks, and inside
 // a word (a path) that is wider on its own.
 QStringList wrappedLine(const QString& line, const QFont& font, int width) {
-    QTextLayout layout(line, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
-        part.setLineWidth(width);
-        lines << line.mid(part.textStart(), part.textLength());
-        while (lines.last().endsWith(QLatin1Char(' ')))
-            lines.last().chop(1);
-    }
-    layout.endLayout();
+    QStringList lines = wrapLine(line, font, width);
+    for (QString& part : lines)
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
     return lines;
 }
 

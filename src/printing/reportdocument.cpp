@@ -1,12 +1,13 @@
 #include "printing/reportdocument.h"
 
+#include "platform/textwrap.h"
+
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTextLayout>
 #include <cmath>
 
 namespace report {
@@ -51,22 +52,7 @@ QStringList splitParagraphs(const QString& text) {
 } // namespace
 
 QStringList wrapParagraph(const QString& text, const QFont& font, double width) {
-    if (text.isEmpty()) return {QString()};
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(std::max(1.0, width));
-        lines << text.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    if (lines.isEmpty()) lines << QString();
-    return lines;
+    return platform::wrapLine(text, font, width);
 }
 
 QStringList wrapText(const QString& text, const QFont& font, double width) {
