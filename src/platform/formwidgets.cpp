@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -20,6 +21,13 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
 
 QGroupBox* group(QWidget* parent, const char* name, const QString& title) {
     return named(new QGroupBox(title, parent), name);
+}
+
+QLineEdit* numberField(QWidget* parent, const char* name, int maxLength, int width) {
+    auto* field = named(new QLineEdit(parent), name);
+    field->setMaxLength(maxLength);
+    field->setFixedWidth(width);
+    return field;
 }
 
 QToolButton* helpButton(QWidget* parent, const char* name, const QString& text) {

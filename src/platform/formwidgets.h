@@ -7,6 +7,7 @@ class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QLayout;
+class QLineEdit;
 class QRadioButton;
 class QToolButton;
 class QWidget;
@@ -22,6 +23,8 @@ template <typename T> T* named(T* widget, const char* name) {
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption);
 QRadioButton* radio(QWidget* parent, const char* name, const QString& caption);
 QGroupBox* group(QWidget* parent, const char* name, const QString& title);
+// A short field for a number: at most `maxLength` characters, `width` pixels wide.
+QLineEdit* numberField(QWidget* parent, const char* name, int maxLength, int width);
 
 // A small button beside an option that explains it in an information box.
 QToolButton* helpButton(QWidget* parent, const char* name, const QString& text);
