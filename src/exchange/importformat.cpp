@@ -290,16 +290,10 @@ QString withCrLfLineEnds(const QString& text) {
 } // namespace
 
 int ImportFieldCharset(int position, const ImportRules& rules) {
-    switch (position) {
-    case FieldUebersetzung:
-    case FieldExtra:
-    case FieldGenus:
-        return rules.translationCharset;
-    case FieldLektion:
-        return 1;
-    default:
-        return rules.wordCharset;
-    }
+    // The fields an export writes in the translation's font are shown in its
+    // character set.
+    if (position == FieldLektion) return 1;
+    return ExportFieldFont(position) == 1 ? rules.translationCharset : rules.wordCharset;
 }
 
 RecordVerdict WordFromRecord(const QStringList& fields, const ImportRules& rules,

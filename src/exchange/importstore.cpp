@@ -199,52 +199,44 @@ bool readRecords(const ImportPlan& plan, bool storedText, ImportSummary& summary
     return true;
 }
 
-// The fields of a word whose values are shown in the character set of the
-// foreign words, and those shown in that of the translations.
-bool inWordCharset(int position) {
-    return position != FieldLektion && position != FieldWortart && position != FieldSchwierigkeit &&
-           position != FieldUebersetzung && position != FieldExtra && position != FieldGenus;
-}
-bool inTranslationCharset(int position) {
-    return position == FieldUebersetzung || position == FieldExtra || position == FieldGenus;
+// Hands every text value of the words of the plan's UTF-8 files, as the file
+// has it, to `take` with its field position (the lesson and the two names are
+// no text). Files of 8-bit text are stored as their bytes and lose nothing.
+void forEachUtf8Value(const ImportPlan& plan,
+                      const std::function<void(int, const QString&)>& take) {
+    ImportSummary ignored;
+    readRecords(plan, false, ignored, [&](const RecordRead& read) {
+        if (read.verdict != RecordVerdict::Word || !read.utf8) return;
+        for (int position = 1; position <= ExportFieldCount; ++position)
+            if (position != FieldLektion && position != FieldWortart &&
+                position != FieldSchwierigkeit)
+                take(position, (*read.word)[position]);
+    });
 }
 
-void addLetters(QString& letters, const QString& value) {
+void addLetters(QString& letters, const QString& value, char16_t from) {
     for (const QChar c : value)
-        if (c.unicode() >= 0x80 && !letters.contains(c)) letters += c;
+        if (c.unicode() >= from && !letters.contains(c)) letters += c;
 }
 
 } // namespace
 
 ImportLetters SurveyImportLetters(const ImportPlan& plan) {
     ImportLetters letters;
-    ImportSummary ignored;
-    readRecords(plan, false, ignored, [&](const RecordRead& read) {
-        if (read.verdict != RecordVerdict::Word || !read.utf8) return;
-        for (int position = 1; position <= ExportFieldCount; ++position) {
-            if (inWordCharset(position)) addLetters(letters.word, (*read.word)[position]);
-            if (inTranslationCharset(position))
-                addLetters(letters.translation, (*read.word)[position]);
-        }
+    forEachUtf8Value(plan, [&](int position, const QString& value) {
+        addLetters(ExportFieldFont(position) == 1 ? letters.translation : letters.word, value, 0x80);
     });
     return letters;
 }
 
 UnkeptImportValues CountUnkeptImportValues(const ImportPlan& plan) {
     UnkeptImportValues unkept;
-    ImportSummary ignored;
-    readRecords(plan, false, ignored, [&](const RecordRead& read) {
-        if (read.verdict != RecordVerdict::Word || !read.utf8) return;
-        for (int position = 1; position <= ExportFieldCount; ++position) {
-            if (!inWordCharset(position) && !inTranslationCharset(position)) continue;
-            const QString& value = (*read.word)[position];
-            const QString letters =
-                platform::codec::charactersNotKept(value, ImportFieldCharset(position, plan.rules));
-            if (letters.isEmpty()) continue;
-            if (unkept.values++ == 0) unkept.example = value;
-            for (const QChar c : letters)
-                if (!unkept.letters.contains(c)) unkept.letters += c;
-        }
+    forEachUtf8Value(plan, [&](int position, const QString& value) {
+        const QString letters =
+            platform::codec::charactersNotKept(value, ImportFieldCharset(position, plan.rules));
+        if (letters.isEmpty()) return;
+        if (unkept.values++ == 0) unkept.example = value;
+        addLetters(unkept.letters, letters, 0);
     });
     return unkept;
 }
