@@ -106,18 +106,14 @@ void TForm1::wireCommands() {
         aids->watch(field);
     // The translation fields refuse letters their character set would store as
     // others too (with the character set in use there).
-    auto* translationAids = new TypingAids(
-        this, [this] { return Query->isActive() && Query->canModify() && !SuppressFieldChange; },
-        [] { return DatabaseOptions.translationCharset(); });
-    translationAids->setLettersOnly();
-    translationAids->watch(DBuebersetzung);
-    translationAids->watch(DBExtra);
-    translationAids->watch(DBGenus);
+    const platform::CharacterLimit translationLimit =
+        CharsetLimit([] { return DatabaseOptions.translationCharset(); });
+    platform::keepToCharacters(DBuebersetzung, translationLimit);
+    platform::keepToCharacters(DBExtra, translationLimit);
+    platform::keepToCharacters(DBGenus, translationLimit);
     // Navigation, F9-F12 and a new record load other words into the fields.
-    for (TypingAids* watcher : std::initializer_list<TypingAids*>{aids, translationAids}) {
-        connect(Query, &engine::Query::scrolled, watcher, &TypingAids::recordLoaded);
-        connect(Query, &engine::Query::opened, watcher, &TypingAids::recordLoaded);
-    }
+    connect(Query, &engine::Query::scrolled, aids, &TypingAids::recordLoaded);
+    connect(Query, &engine::Query::opened, aids, &TypingAids::recordLoaded);
 }
 
 namespace {

@@ -99,7 +99,22 @@ bool TypingAids::greekActive(QWidget* field) const {
     return greek_ ? greek_(field) : GreekTypingActive();
 }
 
+platform::CharacterLimit CharsetLimit(std::function<int()> charset) {
+    return {[charset](const QString& text) { return codec::charactersNotKept(text, charset()); },
+            [charset](const QString& refused) {
+                return CharactersNotKeptMessage(refused, charset());
+            }};
+}
+
+template <typename Field> void TypingAids::keepToLetters(Field* field) {
+    // The limit outlives no field, but may outlive these aids.
+    const std::function<int()> own = charset_;
+    platform::keepToCharacters(field,
+                               CharsetLimit([own] { return own ? own() : WordFontCharset(); }));
+}
+
 void TypingAids::watch(QLineEdit* field) {
+    keepToLetters(field);
     field->installEventFilter(this);
     shown_.insert(field, field->text());
     connect(field, &QObject::destroyed, this, [this, field] { shown_.remove(field); });
@@ -110,6 +125,9 @@ void TypingAids::watch(QLineEdit* field) {
 }
 
 void TypingAids::watch(QPlainTextEdit* field) {
+    // Before the aids see an edit: one that brought a letter the field cannot
+    // keep is taken back first.
+    keepToLetters(field);
     field->installEventFilter(this);
     shown_.insert(field, field->toPlainText());
     connect(field, &QObject::destroyed, this, [this, field] { shown_.remove(field); });
@@ -137,25 +155,8 @@ void TypingAids::recordLoaded() {
 }
 
 void TypingAids::userChanged(QWidget* field) {
-    if (running_ || refuseLettersNotKept(field)) return;
+    if (running_) return;
     runAids(field, codec::fromDisplay(shown_.value(field), charset()));
-}
-
-bool TypingAids::refuseLettersNotKept(QWidget* field) {
-    // What a field shows of stored text never holds such a letter: it came
-    // with this edit.
-    const int cs = charset();
-    const QString shown = shownText(field);
-    const QString refused = codec::charactersNotKept(shown, cs);
-    if (refused.isEmpty()) return false;
-    const QString before = shown_.value(field);
-    const int caret = FieldCaret(field) - int(shown.size() - before.size());
-    running_ = true;
-    SetStoredFieldText(field, codec::fromDisplay(before, cs), caret, cs);
-    running_ = false;
-    platform::showMessage(CharactersNotKeptMessage(refused, cs), QStringLiteral("Hinweis"),
-                          platform::Icon::Information);
-    return true;
 }
 
 bool TypingAids::eventFilter(QObject* watched, QEvent* event) {

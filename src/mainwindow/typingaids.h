@@ -5,6 +5,7 @@
 // the text the field held before it, and act only on a typed character, never
 // on text that the program puts into a field.
 #include "mainwindow/greektyping.h"
+#include "platform/eightbitfields.h"
 
 #include <QHash>
 #include <QObject>
@@ -40,12 +41,6 @@ class TypingAids : public QObject {
     // Whether Ctrl+1..Ctrl+9 insert from the special-character window (the
     // main window's word fields; on by default).
     void setHotkeys(bool on) { hotkeys_ = on; }
-    // Fields watched for nothing but letters their character set cannot keep
-    // (translation fields): no aid and no hot key acts in them.
-    void setLettersOnly() {
-        setAidSwitches([](QWidget*) { return false; }, [](QWidget*) { return false; });
-        hotkeys_ = false;
-    }
 
     // A record was loaded into the fields: the Hebrew aid's text follows the
     // field that has the focus.
@@ -67,9 +62,8 @@ class TypingAids : public QObject {
     // before the field refuses the key. True when it was.
     bool composeAtWidth(QWidget* field, const QKeyEvent& key);
     void userChanged(QWidget* field);
-    // Takes the user's last edit back when it put letters into the field that
-    // its character set would store as others, and says so. True when it did.
-    bool refuseLettersNotKept(QWidget* field);
+    // The field refuses letters its character set would store as others.
+    template <typename Field> void keepToLetters(Field* field);
     void noteText(QWidget* field);
     std::function<bool()> editable_;
     std::function<int()> charset_;
@@ -82,6 +76,11 @@ class TypingAids : public QObject {
     bool running_ = false;
     bool hotkeys_ = true;
 };
+
+// What a field that shows stored text in `charset` refuses as it is typed or
+// pasted: the letters that character set would store as others ("é" in the
+// Greek one). The aids' fields keep to it (platform/eightbitfields.h).
+platform::CharacterLimit CharsetLimit(std::function<int()> charset);
 
 // The text of a line edit or memo as stored text, and its caret.
 QString StoredFieldText(QWidget* field, int charset);

@@ -206,7 +206,7 @@ class TestSearchScripts : public QObject {
         suchen->show();
         boxes.clear();
         search("λόγé", true);
-        QCOMPARE(boxes.size(), 1);
+        QTRY_COMPARE(boxes.size(), 1); // the note follows the refused key
         QVERIFY(boxes[0].text.startsWith("Das Zeichen „é“ gibt es im Zeichensatz GREEK_CHARSET "
                                          "dieser Datenbank nicht; es würde als „ι“ gespeichert"));
         QCOMPARE(suchen->Edit1->text(), QString("λόγ"));
