@@ -100,10 +100,9 @@ bool TypingAids::greekActive(QWidget* field) const {
 }
 
 platform::CharacterLimit CharsetLimit(std::function<int()> charset) {
-    return {[charset](const QString& text) { return codec::charactersNotKept(text, charset()); },
-            [charset](const QString& refused) {
-                return CharactersNotKeptMessage(refused, charset());
-            }};
+    return {
+        [charset](const QString& text) { return codec::charactersNotKept(text, charset()); },
+        [charset](const QString& refused) { return CharactersNotKeptMessage(refused, charset()); }};
 }
 
 template <typename Field> void TypingAids::keepToLetters(Field* field) {
