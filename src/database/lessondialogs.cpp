@@ -89,13 +89,12 @@ Tumbe::Tumbe(QWidget* parent) : QDialog(parent) {
     mthema->setMinimumWidth(mthema->fontMetrics().averageCharWidth() * 40);
     // Typed titles keep to what an older program reads from the list file;
     // letters a title brought from elsewhere (a file name) stay.
-    platform::keepToCharacters(mthema, {[this](const QString& text) {
-                                            QString typed = text;
-                                            for (const QChar c : titleLettersFromElsewhere_)
-                                                typed.remove(c);
-                                            return platform::charactersNotInSettings(typed);
-                                        },
-                                        platform::settingsCharactersMessage});
+    const auto refused = [this](QString typed) {
+        for (const QChar c : titleLettersFromElsewhere_)
+            typed.remove(c);
+        return platform::charactersNotInSettings(typed);
+    };
+    platform::keepToCharacters(mthema, {refused, platform::settingsCharactersMessage});
     auto* titleLayout = new QVBoxLayout(titleGroup);
     titleLayout->addWidget(mthema);
 

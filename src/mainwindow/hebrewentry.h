@@ -8,7 +8,7 @@
 // deletion never brings back a deleted character nor loses one. Real Hebrew
 // letters (typed on a Hebrew keyboard or pasted) are laid out right to left by
 // the text engine itself: they, and the blanks, digits, punctuation and points
-// typed after them, stay in the order they were typed. Works on stored text,
+// typed among them, stay in the order they were typed. Works on stored text,
 // where such letters stand as themselves: the aid is on only in databases
 // whose character set has no Hebrew letters.
 #include <QString>

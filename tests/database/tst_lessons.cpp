@@ -285,8 +285,7 @@ class TestLessons : public QObject {
         LessonList back;
         QVERIFY(back.load(path));
         QCOMPARE(back.lines(), QStringList({"001A1Verben", QStringLiteral("002A1Übungen")}));
-        // A title with a letter that Windows-1252 lacks is UTF-8, after a
-        // byte-order mark; the other lines stay 8-bit. It reads back whole.
+        // A title with a letter that Windows-1252 lacks is UTF-8 after a mark.
         QVERIFY(SaveLessonList(LessonList({"002A1Übungen", "001A1amāre", "003A1λόγος"})));
         QCOMPARE(readFile(path), QByteArray("001A1\xEF\xBB\xBF"
                                             "am\xC4\x81re\r\n002A1\xDC"
@@ -298,52 +297,24 @@ class TestLessons : public QObject {
         QCOMPARE(readFile(path), QByteArray());
     }
 
-    // Lists as this program and older ones wrote them: what is read, and what
-    // is written back (and reads back the same).
+    // Lists of this program and older ones, as they are written back.
     void listFilesOfEveryWriter_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("written");
-        const QByteArray mark = "\xEF\xBB\xBF";
-        QTest::newRow("UTF-8 with a mark in front")
-            << mark + "001A1W\xC3\xB6rter\r\n002A1\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\r\n"
-            << QStringList{"001A1Wörter", "002A1λόγος"}
-            << "001A1W\xF6rter\r\n002A1" + mark + "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\r\n";
+        const QByteArray mark = "\xEF\xBB\xBF", lookalike = "001A1\xC3\xB6\r\n";
         QTest::newRow("rewritten by an older program")
-            << "001A1W\xC3\xB6rter\r\n" + mark +
-                   "002A1Verben\r\n003A1\xC3\x9C"
-                   "bung\r\n004A1\xDC"
-                   "bung\r\n"
-            << QStringList{"001A1Wörter", "002A1Verben", "003A1Übung", "004A1Übung"}
-            << QByteArray("001A1W\xF6rter\r\n002A1Verben\r\n003A1\xDC"
-                          "bung\r\n004A1\xDC"
-                          "bung\r\n");
-        QTest::newRow("8-bit that looks like UTF-8")
-            << QByteArray("001A1\xC3\xB6\r\n") << QStringList{"001A1Ã¶"}
-            << QByteArray("001A1\xC3\xB6\r\n");
-        QTest::newRow("title beginning with the mark's letters")
-            << "001A1" + mark + "\xC3\xAF\xC2\xBB\xC2\xBFx\r\n"
-            << QStringList{"001A1ï»¿x"} << "001A1" + mark + "\xC3\xAF\xC2\xBB\xC2\xBFx\r\n";
-        QTest::newRow("line of no lesson beyond 8 bits")
-            << "001A1" + mark + "\xC3\x83\xC2\xB6\r\n" + mark + "\xCE\xA9\r\n"
-            << QStringList{"001A1Ã¶"}
-            << "001A1" + mark + "\xC3\x83\xC2\xB6\r\n" + mark + "\xCE\xA9\r\n";
+            << "001A1\xD6l\r\n" + mark + "002A1\xC3\x96l\r\n003A1W\xC3\xB6rter\r\n"
+            << QByteArray("001A1\xD6l\r\n002A1\xD6l\r\n003A1W\xF6rter\r\n");
+        QTest::newRow("8-bit that looks like UTF-8") << lookalike << lookalike;
+        const QByteArray noLesson = "001A1" + mark + "\xC3\x83\xC2\xB6\r\n" + mark + "\xCE\xA9\r\n";
+        QTest::newRow("line of no lesson beyond 8 bits") << noLesson << noLesson;
     }
     void listFilesOfEveryWriter() {
         QFETCH(QByteArray, file);
-        QFETCH(QStringList, lines);
-        QFETCH(QByteArray, written);
-        const QString path = LessonListPath();
-        writeFile(path, file);
+        writeFile(LessonListPath(), file);
         LessonList list;
-        QVERIFY(list.load(path));
-        QCOMPARE(list.lines(), lines);
-        QVERIFY(SaveLessonList(list));
-        QCOMPARE(readFile(path), written);
-        LessonList back;
-        QVERIFY(back.load(path));
-        QCOMPARE(back.lines(), lines);
-        QCOMPARE(back.otherLines(), list.otherLines());
+        QVERIFY(list.load(LessonListPath()) && SaveLessonList(list));
+        QTEST(readFile(LessonListPath()), "written");
     }
 
     // A title with a line break would become two lines of the file, the

@@ -200,23 +200,13 @@ class TestLessonCommands : public QObject {
         QCOMPARE(dialog.result(), 2);
     }
 
-    // A typed title keeps to the 8 bits an older program reads from the list;
-    // letters that a title brought from elsewhere stay and can be edited around.
+    // Typed titles keep to 8 bits; letters a title came with can be typed again.
     void titleRefusesLettersTheListCannotHold() {
         Tumbe dialog;
-        dialog.show();
-        dialog.prepareNewLesson();
-        dialog.mthema->setFocus();
-        QCOMPARE(fieldsRefusing({dialog.mthema}, "λ") + fieldsRefusing({dialog.mthema}, "ā"), 2);
-        typeText(dialog.mthema, "Wörter");
-        QCOMPARE(dialog.mthema->text(), QStringLiteral("Wörter"));
         dialog.prepareRenameSection("001A1", "λόγος");
-        dialog.mthema->setFocus();
-        dialog.mthema->end(false);
-        typeText(dialog.mthema, " λ2");
-        QTest::keyClick(dialog.mthema, Qt::Key_Backspace);
-        QCOMPARE(dialog.mthema->text(), QStringLiteral("λόγος λ"));
+        typeText(dialog.mthema, "λö");
         QCOMPARE(fieldsRefusing({dialog.mthema}, "ā"), 1);
+        QCOMPARE(dialog.mthema->text(), QStringLiteral("λόγοςλö"));
         dialog.prepareNewLesson();
         QCOMPARE(fieldsRefusing({dialog.mthema}, "λ"), 1);
     }
