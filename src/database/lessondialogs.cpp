@@ -2,6 +2,7 @@
 
 #include "database/lessons.h"
 #include "database/lessontree.h"
+#include "platform/eightbitfields.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 
@@ -86,6 +87,14 @@ Tumbe::Tumbe(QWidget* parent) : QDialog(parent) {
     mthema->setObjectName(QStringLiteral("mthema"));
     mthema->setMaxLength(100);
     mthema->setMinimumWidth(mthema->fontMetrics().averageCharWidth() * 40);
+    // Typed titles keep to what an older program reads from the list file;
+    // letters a title brought from elsewhere (a file name) stay.
+    const auto refused = [this](QString typed) {
+        for (const QChar c : titleLettersFromElsewhere_)
+            typed.remove(c);
+        return platform::charactersNotInSettings(typed);
+    };
+    platform::keepToCharacters(mthema, {refused, platform::settingsCharactersMessage});
     auto* titleLayout = new QVBoxLayout(titleGroup);
     titleLayout->addWidget(mthema);
 
@@ -162,6 +171,7 @@ void Tumbe::prepareRenameNumber(const QString& number) {
     buchsbox->setCurrentIndex(-1);
     zahlbox->setCurrentIndex(-1);
     mthema->clear();
+    titleLettersFromElsewhere_.clear();
     buchsbox->setEnabled(false);
     zahlbox->setEnabled(false);
     mthema->setEnabled(false);
@@ -178,12 +188,14 @@ void Tumbe::prepareRenameSection(const QString& code, const QString& title) {
     if (!letter.isEmpty() && buchsbox->findText(letter) < 0) buchsbox->addItem(letter);
     buchsbox->setCurrentIndex(buchsbox->findText(letter));
     zahlbox->setCurrentIndex(zahlbox->findText(code.mid(4, 1)));
+    titleLettersFromElsewhere_ = platform::charactersNotInSettings(title);
     mthema->setText(title);
     enummer->setFocus();
     enummer->selectAll();
 }
 
 void Tumbe::resetFields() {
+    titleLettersFromElsewhere_.clear();
     while (buchsbox->count() > CodeLetterCount)
         buchsbox->removeItem(buchsbox->count() - 1);
     buchsbox->setEnabled(true);

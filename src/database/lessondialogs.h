@@ -49,6 +49,10 @@ class Tumbe : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The letters beyond Windows-1252 of the title a rename starts from.
+    QString titleLettersFromElsewhere_;
 };
 
 class Tkopieren : public QDialog {

@@ -15,16 +15,79 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 using lessonfile::listNotSavedText;
 
 // --- Reading and writing ----------------------------------------------------
 
+// A list is read by older programs too, which know 8-bit lines only: every
+// line that Windows-1252 can hold is written so. A line with a letter beyond
+// it is written as UTF-8, its title preceded by a byte-order mark: an older
+// program then lists the lesson by its code and only shows that title
+// garbled. Lines that start with the mark come from lists once written whole
+// as UTF-8 with the mark in front; an older program that rewrote such a list
+// moved that line anywhere and left the other lines UTF-8 without a mark. So
+// in a list that holds such a line, every line that is sound UTF-8 is read
+// as UTF-8; one that is not came from an 8-bit writer.
+
 namespace {
+
 const QByteArray Utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QString utf8OrEightBit(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? platform::codec::fromBytes(bytes.data(), int(bytes.size())) : text;
+}
+
+bool marksWholeLine(QByteArrayView line) {
+    return line.startsWith(Utf8Mark);
+}
+
+QString decodeListLine(QByteArrayView line, bool utf8Lines) {
+    if (marksWholeLine(line)) return utf8OrEightBit(line.sliced(Utf8Mark.size()));
+    if (line.size() >= LessonCodeLength + Utf8Mark.size() &&
+        line.sliced(LessonCodeLength).startsWith(Utf8Mark))
+        return platform::codec::fromBytes(line.data(), LessonCodeLength) +
+               utf8OrEightBit(line.sliced(LessonCodeLength + Utf8Mark.size()));
+    return utf8Lines ? utf8OrEightBit(line)
+                     : platform::codec::fromBytes(line.data(), int(line.size()));
+}
+
+// The 8-bit form of a line when it reads back as the same line.
+std::optional<QByteArray> eightBitLine(const QString& line, bool utf8Lines) {
+    if (!platform::codec::fitsBytes(line)) return std::nullopt;
+    QByteArray bytes = platform::codec::toBytes(line);
+    if (decodeListLine(bytes, utf8Lines) != line) return std::nullopt;
+    return bytes;
+}
+
+QByteArray encodeListLine(const QString& line, bool utf8Lines) {
+    if (const auto bytes = eightBitLine(line, utf8Lines)) return *bytes;
+    if (!IsLessonLine(line)) return Utf8Mark + line.toUtf8();
+    return platform::codec::toBytes(line.left(LessonCodeLength)) + Utf8Mark +
+           line.mid(LessonCodeLength).toUtf8();
+}
+
+// Calls `take` with each line of the file's bytes, ended by CR LF, LF or CR.
+template <typename Take> void splitLines(const QByteArray& bytes, Take take) {
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= size; ++i) {
+        if (i < size && data[i] != '\r' && data[i] != '\n') continue;
+        if (i > start) take(QByteArrayView(data + start, i - start));
+        if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+}
+
 } // namespace
 
 bool LessonList::load(const QString& path, QString* error) {
@@ -47,20 +110,10 @@ bool LessonList::load(const QString& path, QString* error) {
         return false;
     }
     // The lines hold no line breaks by construction: they go in as they are.
-    // A list whose titles hold letters beyond Windows-1252 is UTF-8 and starts
-    // with a byte-order mark; UTF-8 never has CR or LF inside a letter.
-    const bool utf8 = bytes.startsWith(Utf8Mark);
-    const char* data = bytes.constData();
-    qsizetype start = utf8 ? Utf8Mark.size() : 0;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = start; i <= size; ++i) {
-        if (i < size && data[i] != '\r' && data[i] != '\n') continue;
-        if (i > start)
-            takeLine(utf8 ? QString::fromUtf8(data + start, i - start)
-                          : platform::codec::fromBytes(data + start, int(i - start)));
-        if (i + 1 < size && data[i] == '\r' && data[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
+    // UTF-8 never has CR or LF inside a letter.
+    bool utf8Lines = false;
+    splitLines(bytes, [&](QByteArrayView line) { utf8Lines = utf8Lines || marksWholeLine(line); });
+    splitLines(bytes, [&](QByteArrayView line) { takeLine(decodeListLine(line, utf8Lines)); });
     sortLines();
     return true;
 }
@@ -76,11 +129,14 @@ bool LessonList::save(const QString& path, QString* error) const {
     all.reserve(lines_.size() + others_.size());
     std::merge(lines_.begin(), lines_.end(), others_.begin(), others_.end(),
                std::back_inserter(all), &LessonList::lessThan);
-    // Windows-1252 as ever, unless a title holds a letter it lacks.
-    const bool utf8 = !std::all_of(all.begin(), all.end(), platform::codec::fitsBytes);
-    QByteArray bytes = utf8 ? Utf8Mark : QByteArray();
+    // Only a line that names no lesson and that 8 bits cannot hold is marked
+    // whole; then the other lines are read as UTF-8 where they can be.
+    const bool utf8Lines = std::any_of(all.begin(), all.end(), [](const QString& line) {
+        return !IsLessonLine(line) && !eightBitLine(line, false);
+    });
+    QByteArray bytes;
     for (const QString& line : all) {
-        bytes += utf8 ? line.toUtf8() : platform::codec::toBytes(line);
+        bytes += encodeListLine(line, utf8Lines);
         bytes += "\r\n";
     }
     return platform::writeWholeFile(path, bytes, error);

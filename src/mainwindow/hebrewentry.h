@@ -5,8 +5,12 @@
 // forms in the Hebrew font move one place to the right, past their neighbour.
 // Only typed characters are handled: after a deletion, a paste or a text put in
 // by the program the field keeps exactly what it holds, caret included, so a
-// deletion never brings back a deleted character nor loses one. Works on
-// stored text.
+// deletion never brings back a deleted character nor loses one. Real Hebrew
+// letters (typed on a Hebrew keyboard or pasted) are laid out right to left by
+// the text engine itself: they, and the blanks, digits, punctuation and points
+// typed among them, stay in the order they were typed. Works on stored text,
+// where such letters stand as themselves: the aid is on only in databases
+// whose character set has no Hebrew letters.
 #include <QString>
 
 // The field's text as last seen by the aid: set when a word field is entered,
@@ -27,8 +31,9 @@ struct HebrewEntryResult {
 
 // The aid on one edit of a field: `before` is the field's text before the
 // edit, `after` and `caret` what the editor made of it. When the edit typed
-// one character, the caret goes to its left and a moving character changes
-// places with its right neighbour; any other edit comes back unchanged.
+// one character on a Latin key, the caret goes to its left and a moving
+// character changes places with its right neighbour; any other edit comes
+// back unchanged.
 HebrewEntryResult HebrewReorderKey(const QString& before, const QString& after, int caret);
 
 // The same with HebrewEnterText as the text before the edit; sets

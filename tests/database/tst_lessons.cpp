@@ -285,16 +285,36 @@ class TestLessons : public QObject {
         LessonList back;
         QVERIFY(back.load(path));
         QCOMPARE(back.lines(), QStringList({"001A1Verben", QStringLiteral("002A1Übungen")}));
-        // A title with a letter that Windows-1252 lacks makes the file UTF-8,
-        // marked by its byte-order mark, and reads back whole.
+        // A title with a letter that Windows-1252 lacks is UTF-8 after a mark.
         QVERIFY(SaveLessonList(LessonList({"002A1Übungen", "001A1amāre", "003A1λόγος"})));
-        QCOMPARE(readFile(path), QByteArray("\xEF\xBB\xBF" "001A1am\xC4\x81re\r\n002A1\xC3\x9C"
-                                            "bungen\r\n003A1\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF"
-                                            "\xCF\x82\r\n"));
+        QCOMPARE(readFile(path), QByteArray("001A1\xEF\xBB\xBF"
+                                            "am\xC4\x81re\r\n002A1\xDC"
+                                            "bungen\r\n003A1\xEF\xBB\xBF\xCE\xBB\xCF\x8C\xCE\xB3"
+                                            "\xCE\xBF\xCF\x82\r\n"));
         QVERIFY(back.load(path));
         QCOMPARE(back.lines(), QStringList({"001A1amāre", "002A1Übungen", "003A1λόγος"}));
         QVERIFY(SaveLessonList(LessonList()));
         QCOMPARE(readFile(path), QByteArray());
+    }
+
+    // Lists of this program and older ones, as they are written back.
+    void listFilesOfEveryWriter_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray mark = "\xEF\xBB\xBF", lookalike = "001A1\xC3\xB6\r\n";
+        QTest::newRow("rewritten by an older program")
+            << "001A1\xD6l\r\n" + mark + "002A1\xC3\x96l\r\n003A1W\xC3\xB6rter\r\n"
+            << QByteArray("001A1\xD6l\r\n002A1\xD6l\r\n003A1W\xF6rter\r\n");
+        QTest::newRow("8-bit that looks like UTF-8") << lookalike << lookalike;
+        const QByteArray noLesson = "001A1" + mark + "\xC3\x83\xC2\xB6\r\n" + mark + "\xCE\xA9\r\n";
+        QTest::newRow("line of no lesson beyond 8 bits") << noLesson << noLesson;
+    }
+    void listFilesOfEveryWriter() {
+        QFETCH(QByteArray, file);
+        writeFile(LessonListPath(), file);
+        LessonList list;
+        QVERIFY(list.load(LessonListPath()) && SaveLessonList(list));
+        QTEST(readFile(LessonListPath()), "written");
     }
 
     // A title with a line break would become two lines of the file, the

@@ -14,6 +14,7 @@
 #include "platform/modal.h"
 #include "platform/paths.h"
 #include "support/mainwindowstart.h"
+#include "support/typing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -197,6 +198,17 @@ class TestLessonCommands : public QObject {
         QCOMPARE(dialog.result(), 1);
         dialog.BitBtn2Click();
         QCOMPARE(dialog.result(), 2);
+    }
+
+    // Typed titles keep to 8 bits; letters a title came with can be typed again.
+    void titleRefusesLettersTheListCannotHold() {
+        Tumbe dialog;
+        dialog.prepareRenameSection("001A1", "λόγος");
+        typeText(dialog.mthema, "λö");
+        QCOMPARE(fieldsRefusing({dialog.mthema}, "ā"), 1);
+        QCOMPARE(dialog.mthema->text(), QStringLiteral("λόγοςλö"));
+        dialog.prepareNewLesson();
+        QCOMPARE(fieldsRefusing({dialog.mthema}, "λ"), 1);
     }
 
     void newLessonFromTheMenu() {

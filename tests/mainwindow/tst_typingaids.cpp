@@ -219,6 +219,25 @@ class TstTypingAids : public QObject {
         QCOMPARE(HebrewEnterText, QString("a.c"));
     }
 
+    // Typed one character at a time.
+    void hebrewTypedOrder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Latin keys") << QString("abc") << QString("cba");
+        QTest::newRow("pointed") << QString("בַּיִת") << QString("בַּיִת");
+        QTest::newRow("words, blank, comma") << QString("שלום, עולם 2") << QString("שלום, עולם 2");
+        QTest::newRow("Latin keys after letters") << QString("שab.") << QString("שb.a");
+        QTest::newRow("letters after Latin keys") << QString("abשל") << QString("שלba");
+    }
+    void hebrewTypedOrder() {
+        QFETCH(QString, typed);
+        HebrewEntryResult r;
+        for (const QChar c : typed)
+            r = HebrewReorderKey(r.text, r.text.left(r.caret) + c + r.text.mid(r.caret),
+                                 r.caret + 1);
+        QTEST(r.text, "expected");
+    }
+
     void hotkeys() {
         QCOMPARE(HotkeyCharIndex(Qt::Key_7, Qt::ControlModifier), 6);
         QCOMPARE(HotkeyCharIndex(Qt::Key_0, Qt::ControlModifier), -1);
