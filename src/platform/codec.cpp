@@ -184,6 +184,7 @@ int storedByte(QChar c) { return stored().encode(c); }
 
 QString toDisplay(const QString& text, int charset) {
     const Table* table = tableFor(charset);
+    if (!table && std::none_of(text.begin(), text.end(), isLatinLetterCode)) return text;
     QString result = text;
     for (QChar& c : result) {
         const int b = stored().encode(c);
