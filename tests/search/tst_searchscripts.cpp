@@ -202,11 +202,13 @@ class TestSearchScripts : public QObject {
         QCOMPARE(gridColumn(suchen->DBGrid1, 0), QStringList({"ἄνθρωπος"}));
         suchen->close();
         // A Latin letter that a Greek field keeps decomposed is one letter: it
-        // is found as typed, "_" stands for it, its base letter alone does not.
+        // is found as typed, "_" and a masked umlaut stand for it, its base
+        // letter alone does not.
         const struct {
             QString term;
             int hits;
-        } latin[] = {{"potamoláv", 1}, {"potamol_vrako", 1}, {"potamolav", 0}};
+        } latin[] = {
+            {"potamoláv", 1}, {"potamol_vrako", 1}, {"potamolävrako", 1}, {"potamolav", 0}};
         for (const auto& [term, hits] : latin) {
             suchen->show();
             boxes.clear();
