@@ -83,22 +83,6 @@ void StripCharsetPrefixes(QString& fontField, int maxLength) {
     }
 }
 
-QString CharactersNotKeptMessage(const QString& characters, int charset) {
-    const bool one = characters.size() == 1;
-    const QString stored = platform::codec::fromDisplay(characters, charset);
-    return (one ? QStringLiteral("Das Zeichen „%1“ gibt es im Zeichensatz %2 dieser Datenbank "
-                                 "nicht; es würde als „%3“ gespeichert und wurde daher nicht "
-                                 "übernommen.")
-                : QStringLiteral("Die Zeichen „%1“ gibt es im Zeichensatz %2 dieser Datenbank "
-                                 "nicht; sie würden als „%3“ gespeichert und wurden daher nicht "
-                                 "übernommen."))
-               .arg(characters, CharsetName(CharsetPositionOfNumber(charset)),
-                    platform::codec::toDisplay(stored, charset)) +
-           QStringLiteral("\n\nWer solche Zeichen schreiben will, wählt unter „Einstellungen“ – "
-                          "„Datenbank“ den Zeichensatz „%1“.")
-               .arg(CharsetName(DefaultCharsetPosition));
-}
-
 bool IsHebrewDatabase(const QString& language, const QString& wordFont) {
     static const QStringList spellings = {QStringLiteral("Hebräisch"), QStringLiteral("hebräisch"),
                                           QStringLiteral("Hebraeisch"),

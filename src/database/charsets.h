@@ -45,10 +45,6 @@ int SplitOptionString(QString& s, int maxLength);
 // never make it loop.
 void StripCharsetPrefixes(QString& fontField, int maxLength = 30);
 
-// What a field in `charset` tells the user who typed or pasted `characters`
-// that it would store as other letters (codec::charactersNotKept).
-QString CharactersNotKeptMessage(const QString& characters, int charset);
-
 // The language and font test of the Hebrew entry aid: the language is written
 // exactly "Hebräisch", "hebräisch", "Hebraeisch" or "hebraeisch", or the
 // foreign-word font is exactly "Bwhebb".

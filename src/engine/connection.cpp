@@ -1,5 +1,6 @@
 #include "engine/connection.h"
 
+#include "engine/letterlike.h"
 #include "engine/query.h"
 #include "engine/resultset.h"
 #include "engine/schemaguard.h"
@@ -120,6 +121,7 @@ void Connection::configure() {
     sqlite3_create_function_v2(db_, "upper", 1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                asciiUpper, nullptr, nullptr, nullptr);
+    installLetterLike(db_);
     // Never part of a schema: a file's own SQL cannot call it.
     sqlite3_create_function_v2(db_, "rewritten_value", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
                                &Connection::rewrittenValue, nullptr, nullptr, nullptr);

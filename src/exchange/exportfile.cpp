@@ -110,7 +110,7 @@ QByteArray fileBytes(const QString& text, const ExportSettings& settings) {
     if (!settings.rtf || platform::codec::fitsBytes(text)) return platform::codec::toBytes(text);
     QString escaped;
     escaped.reserve(text.size() + 16);
-    for (const QChar c : text)
+    for (const QChar c : platform::codec::wholeLatinLetters(text))
         escaped += platform::codec::storedByte(c) >= 0 ? QString(c) : RtfUnicodeEscape(c);
     return platform::codec::toBytes(escaped);
 }

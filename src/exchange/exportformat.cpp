@@ -96,7 +96,7 @@ QString RtfEscape(const QString& text, bool active) {
     static const char hex[] = "0123456789ABCDEF";
     QString out;
     out.reserve(text.size() * 2);
-    for (const QChar c : text) {
+    for (const QChar c : platform::codec::wholeLatinLetters(text)) {
         const char16_t u = c.unicode();
         if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
             u == '\\' || u == '\'') {
@@ -117,7 +117,9 @@ QString RtfEscape(const QString& text, bool active) {
 
 QString RtfUnicodeEscape(QChar c) {
     // The number is the UTF-16 unit as a signed 16-bit value; a letter beyond
-    // it goes as its two surrogates.
+    // it goes as its two surrogates. A Latin letter the field's code page
+    // lacks goes as that letter.
+    if (platform::codec::isLatinLetterCode(c)) c = platform::codec::latinLetterOfCode(c);
     return QStringLiteral("\\u%1?").arg(static_cast<qint16>(c.unicode()));
 }
 
@@ -423,16 +425,16 @@ int ExportFieldCharset(int position, const ExportSettings& settings) {
 ExchangeWord ShownExportWord(const ExchangeWord& word, const ExportSettings& settings) {
     ExchangeWord shown = word;
     for (int position = 1; position <= ExportFieldCount; ++position)
-        shown[position] =
-            platform::codec::toDisplay(word[position], ExportFieldCharset(position, settings));
+        shown[position] = platform::codec::composedLatinLetters(
+            platform::codec::toDisplay(word[position], ExportFieldCharset(position, settings)));
     return shown;
 }
 
 QString ValueBeyondBytes(const ExchangeWord& word, const ExportSettings& settings) {
     for (int position = 1; position <= ExportFieldCount; ++position)
         if (settings.fields[position] && !platform::codec::fitsBytes(word[position]))
-            return platform::codec::toDisplay(word[position],
-                                              ExportFieldCharset(position, settings));
+            return platform::codec::composedLatinLetters(
+                platform::codec::toDisplay(word[position], ExportFieldCharset(position, settings)));
     return QString();
 }
 

@@ -9,7 +9,6 @@
 #include "exchange/importwindow.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progresswindows.h"
-#include "platform/codec.h"
 #include "platform/filedialog.h"
 #include "platform/folders.h"
 #include "platform/messagebox.h"
@@ -73,6 +72,30 @@ bool planUniversalImport(const QString& path, const QByteArray& bytes, ImportPla
     return true;
 }
 
+// Letters kept in a form of their own, which only this program reads as them.
+QString codedLettersNote(const ImportSummary& summary) {
+    QStringList letters;
+    for (const QChar c : summary.codedLetters)
+        letters << QStringLiteral("„%1“").arg(c);
+    QString values =
+        QStringLiteral("„%1“").arg(summary.codedValueExamples.join(QStringLiteral("“, „")));
+    if (const int more = summary.codedValues - int(summary.codedValueExamples.size()); more > 0)
+        values += QStringLiteral(" und %1 weitere").arg(more);
+    const bool one = letters.size() == 1;
+    return QStringLiteral("Der Zeichensatz %1 kennt %2 nicht, und %3 sich nicht als Grundbuchstabe "
+                          "mit Akzent schreiben. %4 in %5: %6. Die Datenbank bewahrt %7 in einer "
+                          "Form, die nur dieses Programm als %8 liest.")
+        .arg(CharsetName(DatabaseOptions.CharsetPosition),
+             (one ? QStringLiteral("den Buchstaben ") : QStringLiteral("die Buchstaben ")) +
+                 letters.join(QStringLiteral(", ")),
+             one ? QStringLiteral("er lässt") : QStringLiteral("sie lassen"),
+             one ? QStringLiteral("Er steht") : QStringLiteral("Sie stehen"),
+             summary.codedValues == 1 ? QStringLiteral("einem Wert")
+                                      : QStringLiteral("%1 Werten").arg(summary.codedValues),
+             values, one ? QStringLiteral("ihn") : QStringLiteral("sie"),
+             one ? QStringLiteral("diesen Buchstaben") : QStringLiteral("diese Buchstaben"));
+}
+
 // What the user should know about records that did not come in as they were.
 QString importNotice(const ImportSummary& summary, bool lessonPerFile, const QString& fontNote) {
     QStringList lines;
@@ -86,6 +109,7 @@ QString importNotice(const ImportSummary& summary, bool lessonPerFile, const QSt
                      .arg(summary.lessonsReplaced)
                      .arg(lessonPerFile ? QStringLiteral("die Lektion ihrer Datei")
                                         : QStringLiteral("die Lektion ") + FirstLessonCode);
+    if (summary.codedValues > 0) lines << codedLettersNote(summary);
     if (!summary.skippedFiles.isEmpty()) {
         QStringList names;
         for (const QString& file : summary.skippedFiles)
@@ -101,49 +125,24 @@ void takeCharsets(ImportRules& rules) {
     rules.translationCharset = DatabaseOptions.translationCharset();
 }
 
-// Gives the new database character sets that keep every letter of the files
-// before a word is stored. `note` tells the user of a font it was given.
-// False when the user would rather import nothing.
-bool keepEveryLetter(ImportPlan& plan, QString& note) {
+// Gives a new database drawn in a font that puts Greek or Hebrew letters on
+// the Latin codes the character set of the script its files are written in,
+// before a word is stored; every letter is kept in any character set. Returns
+// the note that tells the user of the font it was given, or nothing.
+QString takeScriptOfLetters(ImportPlan& plan) {
     const ImportLetters letters = SurveyImportLetters(plan);
-    if (letters.word.isEmpty() && letters.translation.isEmpty()) return true;
+    if (letters.word.isEmpty()) return QString();
     const ScriptOfLetters script =
         ScriptForImportedLetters(DatabaseOptions.WordFont, plan.rules.wordCharset, letters.word);
-    const auto giveCharset = [&plan](int position, const QString& font) {
-        TDatabaseOptionsRec choice = DatabaseOptions;
-        if (!font.isEmpty()) choice.WordFont = choice.TableWordFont = font;
-        choice.CharsetPosition = position;
-        Form1->Schriftart(choice);
-        takeCharsets(plan.rules);
-    };
-    if (script.charsetPosition != 0) giveCharset(script.charsetPosition, script.font);
-    bool keep = true;
-    if (!platform::codec::charactersNotKept(letters.word, plan.rules.wordCharset).isEmpty() ||
-        !platform::codec::charactersNotKept(letters.translation, plan.rules.translationCharset)
-             .isEmpty()) {
-        const UnkeptImportValues unkept = CountUnkeptImportValues(plan);
-        const QString question =
-            (unkept.values == 1
-                 ? QStringLiteral("Ein Wert der Datei enthält")
-                 : QStringLiteral("%1 Werte der Datei enthalten").arg(unkept.values)) +
-            QStringLiteral(" Zeichen, die der Zeichensatz %1 der neuen Datenbank als andere "
-                           "Zeichen speichern würde: „%2“, zum Beispiel in „%3“.\n\nSoll die "
-                           "Datenbank den Zeichensatz „%4“ erhalten, der jedes Zeichen so "
-                           "speichert, wie es in der Datei steht?\n\nMit „Nein“ wird nichts "
-                           "importiert.")
-                .arg(CharsetName(DatabaseOptions.CharsetPosition), unkept.letters, unkept.example,
-                     CharsetName(DefaultCharsetPosition));
-        keep =
-            platform::showMessage(question, QStringLiteral("Nachfrage"), platform::Icon::Question,
-                                  platform::Buttons::YesNo) == platform::Answer::Yes;
-        if (keep) giveCharset(DefaultCharsetPosition, QString());
-    }
-    if (keep && script.charsetPosition != 0)
-        note = QStringLiteral("Die Fremdwörter der Datei sind in %1 Schrift geschrieben. Die neue "
-                              "Datenbank zeigt sie in der Schriftart \"%2\" mit dem Zeichensatz "
-                              "%3.")
-                   .arg(script.script, script.font, CharsetName(DatabaseOptions.CharsetPosition));
-    return keep;
+    if (script.charsetPosition == 0) return QString();
+    TDatabaseOptionsRec choice = DatabaseOptions;
+    choice.WordFont = choice.TableWordFont = script.font;
+    choice.CharsetPosition = script.charsetPosition;
+    Form1->Schriftart(choice);
+    takeCharsets(plan.rules);
+    return QStringLiteral("Die Fremdwörter der Datei sind in %1 Schrift geschrieben. Die neue "
+                          "Datenbank zeigt sie in der Schriftart \"%2\" mit dem Zeichensatz %3.")
+        .arg(script.script, script.font, CharsetName(DatabaseOptions.CharsetPosition));
 }
 
 } // namespace
@@ -185,23 +184,19 @@ void ImportvonTextdatei1Click() {
 
     if (Form1->NeuClick2(false)) return;
     takeCharsets(plan.rules);
-    QString fontNote;
-    const bool wanted = keepEveryLetter(plan, fontNote);
+    const QString fontNote = takeScriptOfLetters(plan);
     Form1->NoteMissingScriptFont();
 
     Form1->DisableDatabaseControls();
     Form1->SuppressFieldChange = true;
-    ImportSummary summary;
-    if (wanted) {
-        if (Fortschritt) Fortschritt->start(100);
-        summary = RunImport(CurrentTablePath, plan, [](int done, int total) {
-            if (!Fortschritt) return;
-            if (Fortschritt->anzeige->maximum() != qMax(1, total))
-                Fortschritt->anzeige->setRange(0, qMax(1, total));
-            Fortschritt->setPosition(done);
-        });
-        if (Fortschritt) Fortschritt->finish();
-    }
+    if (Fortschritt) Fortschritt->start(100);
+    const ImportSummary summary = RunImport(CurrentTablePath, plan, [](int done, int total) {
+        if (!Fortschritt) return;
+        if (Fortschritt->anzeige->maximum() != qMax(1, total))
+            Fortschritt->anzeige->setRange(0, qMax(1, total));
+        Fortschritt->setPosition(done);
+    });
+    if (Fortschritt) Fortschritt->finish();
     Form1->SuppressFieldChange = false;
 
     if (summary.ok && summary.words > 0) {
@@ -222,7 +217,6 @@ void ImportvonTextdatei1Click() {
     Form1->UpdateNavButtons();
     Form1->anzeintrag->setText(QString::number(Form1->Query->recordCount()));
 
-    if (!wanted) return; // the user chose to import nothing; the new database stays empty
     if (!summary.ok) {
         errorBox(QStringLiteral("Der Import wurde abgebrochen.\n") + summary.error +
                  QStringLiteral("\nEs wurden keine Vokabeln übernommen; die neue Datenbank \"") +

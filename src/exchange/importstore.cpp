@@ -219,6 +219,25 @@ void addLetters(QString& letters, const QString& value, char16_t from) {
         if (c.unicode() >= from && !letters.contains(c)) letters += c;
 }
 
+// Notes the letters of a stored word that its fields keep as codes, and the
+// values that hold them.
+void noteCodedLetters(const ExchangeWord& word, const ImportRules& rules, ImportSummary& summary) {
+    constexpr int Examples = 10;
+    for (int position = 1; position <= ExportFieldCount; ++position) {
+        const QString& value = word[position];
+        bool coded = false;
+        for (const QChar c : value) {
+            if (!platform::codec::isLatinLetterCode(c)) continue;
+            coded = true;
+            const QChar letter = platform::codec::latinLetterOfCode(c);
+            if (!summary.codedLetters.contains(letter)) summary.codedLetters += letter;
+        }
+        if (coded && summary.codedValues++ < Examples)
+            summary.codedValueExamples << platform::codec::composedLatinLetters(
+                platform::codec::toDisplay(value, ImportFieldCharset(position, rules)));
+    }
+}
+
 } // namespace
 
 ImportLetters SurveyImportLetters(const ImportPlan& plan) {
@@ -227,18 +246,6 @@ ImportLetters SurveyImportLetters(const ImportPlan& plan) {
         addLetters(ExportFieldFont(position) == 1 ? letters.translation : letters.word, value, 0x80);
     });
     return letters;
-}
-
-UnkeptImportValues CountUnkeptImportValues(const ImportPlan& plan) {
-    UnkeptImportValues unkept;
-    forEachUtf8Value(plan, [&](int position, const QString& value) {
-        const QString letters =
-            platform::codec::charactersNotKept(value, ImportFieldCharset(position, plan.rules));
-        if (letters.isEmpty()) return;
-        if (unkept.values++ == 0) unkept.example = value;
-        addLetters(unkept.letters, letters, 0);
-    });
-    return unkept;
 }
 
 ScriptOfLetters ScriptForImportedLetters(const QString& wordFont, int wordCharset,
@@ -278,6 +285,7 @@ ImportSummary RunImport(const QString& tablePath, const ImportPlan& plan,
                 case RecordVerdict::Word: {
                     const ExchangeWord& word = *record.word;
                     store.add(word);
+                    if (record.utf8) noteCodedLetters(word, plan.rules, summary);
                     if (summary.firstLesson.isEmpty()) summary.firstLesson = word[FieldLektion];
                     lessons.note(word[FieldLektion], *record.title);
                     if (record.lessonReplaced) ++summary.lessonsReplaced;

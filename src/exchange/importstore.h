@@ -62,6 +62,12 @@ struct ImportSummary {
     int lessonsReplaced = 0; // words whose lesson was no code and that went into the default lesson
     QStringList skippedFiles; // files of a word-list import that hold no text (NUL bytes)
     QStringList lessonLines;  // one line per lesson code: code + title
+    // Letters of Windows-1252 that a field's code page lacks and that have no
+    // decomposition (ß, æ, ø, ...), kept as their codes (codec.h): the letters,
+    // each once, and how many values hold them, the first few as shown.
+    QString codedLetters;
+    int codedValues = 0;
+    QStringList codedValueExamples;
     QString firstLesson;      // the lesson of the first word stored
     bool listSaved = false;   // the lesson list file holds lessonLines
 };
@@ -80,16 +86,6 @@ struct ImportLetters {
     QString translation;
 };
 ImportLetters SurveyImportLetters(const ImportPlan& plan);
-
-// The values of the plan's UTF-8 files that hold letters the new database's
-// character sets (plan.rules) would store as other letters
-// (codec::charactersNotKept): how many, the first of them and those letters.
-struct UnkeptImportValues {
-    int values = 0;
-    QString example;
-    QString letters;
-};
-UnkeptImportValues CountUnkeptImportValues(const ImportPlan& plan);
 
 // A new database whose foreign words are drawn in a font that puts Greek or
 // Hebrew letters on the Latin keys' codes ("Greek", "Bwhebb") would show a

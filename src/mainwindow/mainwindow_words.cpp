@@ -104,13 +104,6 @@ void TForm1::wireCommands() {
     for (QLineEdit* field : {DBGenetiv, DBPraeFut, DBPerAor, DBPerfekt, DBFuturPassiv,
                              DBAoristPassiv, DBPerfektPassiv})
         aids->watch(field);
-    // The translation fields refuse letters their character set would store as
-    // others too (with the character set in use there).
-    const platform::CharacterLimit translationLimit =
-        CharsetLimit([] { return DatabaseOptions.translationCharset(); });
-    platform::keepToCharacters(DBuebersetzung, translationLimit);
-    platform::keepToCharacters(DBExtra, translationLimit);
-    platform::keepToCharacters(DBGenus, translationLimit);
     // Navigation, F9-F12 and a new record load other words into the fields.
     connect(Query, &engine::Query::scrolled, aids, &TypingAids::recordLoaded);
     connect(Query, &engine::Query::opened, aids, &TypingAids::recordLoaded);

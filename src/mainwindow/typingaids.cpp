@@ -6,7 +6,6 @@
 #include "hebrewentry.h"
 #include "platform/codec.h"
 #include "platform/memolimit.h"
-#include "platform/messagebox.h"
 #include "specialchars.h"
 
 #include <QApplication>
@@ -39,6 +38,14 @@ int FieldCaret(QWidget* field) {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) return memo->textCursor().position();
     return 0;
 }
+
+namespace {
+// A caret in shown text as a place in the stored text, which is longer where
+// a letter just typed is kept decomposed.
+int storedCaret(const QString& shown, int caret, int charset) {
+    return int(codec::fromDisplay(shown.left(caret), charset).size());
+}
+} // namespace
 
 void SetStoredFieldText(QWidget* field, const QString& stored, int caret, int charset) {
     const QString shown = codec::toDisplay(stored, charset);
@@ -99,21 +106,7 @@ bool TypingAids::greekActive(QWidget* field) const {
     return greek_ ? greek_(field) : GreekTypingActive();
 }
 
-platform::CharacterLimit CharsetLimit(std::function<int()> charset) {
-    return {
-        [charset](const QString& text) { return codec::charactersNotKept(text, charset()); },
-        [charset](const QString& refused) { return CharactersNotKeptMessage(refused, charset()); }};
-}
-
-template <typename Field> void TypingAids::keepToLetters(Field* field) {
-    // The limit outlives no field, but may outlive these aids.
-    const std::function<int()> own = charset_;
-    platform::keepToCharacters(field,
-                               CharsetLimit([own] { return own ? own() : WordFontCharset(); }));
-}
-
 void TypingAids::watch(QLineEdit* field) {
-    keepToLetters(field);
     field->installEventFilter(this);
     shown_.insert(field, field->text());
     connect(field, &QObject::destroyed, this, [this, field] { shown_.remove(field); });
@@ -124,9 +117,6 @@ void TypingAids::watch(QLineEdit* field) {
 }
 
 void TypingAids::watch(QPlainTextEdit* field) {
-    // Before the aids see an edit: one that brought a letter the field cannot
-    // keep is taken back first.
-    keepToLetters(field);
     field->installEventFilter(this);
     shown_.insert(field, field->toPlainText());
     connect(field, &QObject::destroyed, this, [this, field] { shown_.remove(field); });
@@ -231,8 +221,9 @@ bool TypingAids::composeAtWidth(QWidget* field, const QKeyEvent& key) {
     const int cs = charset();
     const QString before = StoredFieldText(field, cs);
     const QString stored = codec::fromDisplay(after->shown, cs);
-    const GreekTypingResult r = greekRoutine_ ? greekRoutine_(before, stored, after->caret)
-                                              : sonderzeichen(before, stored, after->caret);
+    const int caret = storedCaret(after->shown, after->caret, cs);
+    const GreekTypingResult r =
+        greekRoutine_ ? greekRoutine_(before, stored, caret) : sonderzeichen(before, stored, caret);
     // A key that builds no letter short enough is left to the field, which
     // refuses it.
     if (r.text == stored || !fitsField(field, codec::toDisplay(r.text, cs))) return false;
@@ -249,7 +240,7 @@ void TypingAids::runAids(QWidget* field, const QString& before) {
     running_ = true;
     const int cs = charset();
     QString text = StoredFieldText(field, cs);
-    int caret = FieldCaret(field);
+    int caret = storedCaret(shownText(field), FieldCaret(field), cs);
     const auto show = [&](const QString& result, int resultCaret) {
         if (result == text && resultCaret == caret) return;
         text = result;

@@ -5,7 +5,6 @@
 // the text the field held before it, and act only on a typed character, never
 // on text that the program puts into a field.
 #include "mainwindow/greektyping.h"
-#include "platform/eightbitfields.h"
 
 #include <QHash>
 #include <QObject>
@@ -62,8 +61,6 @@ class TypingAids : public QObject {
     // before the field refuses the key. True when it was.
     bool composeAtWidth(QWidget* field, const QKeyEvent& key);
     void userChanged(QWidget* field);
-    // The field refuses letters its character set would store as others.
-    template <typename Field> void keepToLetters(Field* field);
     void noteText(QWidget* field);
     std::function<bool()> editable_;
     std::function<int()> charset_;
@@ -76,11 +73,6 @@ class TypingAids : public QObject {
     bool running_ = false;
     bool hotkeys_ = true;
 };
-
-// What a field that shows stored text in `charset` refuses as it is typed or
-// pasted: the letters that character set would store as others ("é" in the
-// Greek one). The aids' fields keep to it (platform/eightbitfields.h).
-platform::CharacterLimit CharsetLimit(std::function<int()> charset);
 
 // The text of a line edit or memo as stored text, and its caret.
 QString StoredFieldText(QWidget* field, int charset);

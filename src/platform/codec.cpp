@@ -2,6 +2,8 @@
 
 #include "platform/codepages.h"
 
+#include <QHash>
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -57,7 +59,104 @@ const Table* tableFor(int charset) {
     }
 }
 
+constexpr int SymbolCharset = 2;
+constexpr char16_t LatinLetterCodeBase = 0xE000;
+
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// The combining marks that Latin letters decompose into.
+bool isCombiningDiacritic(QChar c) {
+    return c.unicode() >= 0x0300 && c.unicode() < 0x0370;
+}
+
+quint32 pairKey(QChar base, QChar mark) {
+    return quint32(base.unicode()) << 16 | mark.unicode();
+}
+
+// The letters of Windows-1252 whose canonical decomposition is an ASCII letter
+// and one mark (all of its accented letters): by that pair, and the pair of
+// each by its byte.
+struct LatinDecompositions {
+    QHash<quint32, unsigned char> byteOfPair;
+    std::array<QString, 256> pairOfByte;
+};
+
+const LatinDecompositions& latinDecompositions() {
+    static const LatinDecompositions table = [] {
+        LatinDecompositions t;
+        for (int b = 0x80; b < 256; ++b) {
+            const QChar letter = stored().decode(static_cast<unsigned char>(b));
+            const QString parts = letter.decomposition();
+            if (letter.decompositionTag() != QChar::Canonical || parts.size() != 2 ||
+                !isAsciiLetter(parts[0]) || !isCombiningDiacritic(parts[1]))
+                continue;
+            t.byteOfPair.insert(pairKey(parts[0], parts[1]), static_cast<unsigned char>(b));
+            t.pairOfByte[b] = parts;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The text with each decomposed Latin letter put together into `whole(byte)`.
+template <typename Whole> QString joinLatinPairs(const QString& text, Whole whole) {
+    // Most text holds no combining mark at all and is taken as it is.
+    if (std::none_of(text.begin(), text.end(), isCombiningDiacritic)) return text;
+    const auto& pairs = latinDecompositions().byteOfPair;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i + 1 < text.size() && isCombiningDiacritic(text[i + 1]) && isAsciiLetter(text[i])) {
+            const auto it = pairs.constFind(pairKey(text[i], text[i + 1]));
+            if (it != pairs.constEnd()) {
+                result += whole(it.value());
+                ++i;
+                continue;
+            }
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+// How a field whose code page lacks the Windows-1252 letter of `byte` keeps it
+// (see codec.h); a mark the code page has goes as its byte.
+void appendKeptLatinLetter(QString& out, int byte, const Table& table) {
+    const QString& pair = latinDecompositions().pairOfByte[byte];
+    if (pair.isEmpty()) {
+        out += latinLetterCode(static_cast<unsigned char>(byte));
+        return;
+    }
+    for (const QChar part : pair) {
+        const int b = table.encode(part);
+        out += b >= 0 ? stored().decode(static_cast<unsigned char>(b)) : part;
+    }
+}
+
 } // namespace
+
+QChar latinLetterCode(unsigned char byte) {
+    return QChar(LatinLetterCodeBase + byte);
+}
+
+bool isLatinLetterCode(QChar c) {
+    return c.unicode() >= LatinLetterCodeBase && c.unicode() <= LatinLetterCodeBase + 0xFF;
+}
+
+QChar latinLetterOfCode(QChar code) {
+    return stored().decode(static_cast<unsigned char>(code.unicode() - LatinLetterCodeBase));
+}
+
+QString wholeLatinLetters(const QString& text) {
+    return joinLatinPairs(text, latinLetterCode);
+}
+
+QString composedLatinLetters(const QString& shown) {
+    return joinLatinPairs(shown, [](unsigned char byte) { return stored().decode(byte); });
+}
 
 QString fromBytes(const char* bytes, int length) {
     QString result(length, Qt::Uninitialized);
@@ -69,7 +168,9 @@ QString fromBytes(const char* bytes, int length) {
 
 QString fromBytes(const QByteArray& bytes) { return fromBytes(bytes.constData(), bytes.size()); }
 
-QByteArray toBytes(const QString& text) {
+QByteArray toBytes(const QString& storedText) {
+    // A decomposed letter is one letter without a byte: one '?'.
+    const QString text = wholeLatinLetters(storedText);
     QByteArray result(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
         int b = stored().encode(text[i]);
@@ -83,13 +184,15 @@ int storedByte(QChar c) { return stored().encode(c); }
 
 QString toDisplay(const QString& text, int charset) {
     const Table* table = tableFor(charset);
-    if (!table)
-        return text;
+    if (!table && std::none_of(text.begin(), text.end(), isLatinLetterCode)) return text;
     QString result = text;
     for (QChar& c : result) {
-        int b = stored().encode(c);
-        if (b >= 0)
-            c = table->decode(static_cast<unsigned char>(b));
+        const int b = stored().encode(c);
+        if (b >= 0) {
+            if (table) c = table->decode(static_cast<unsigned char>(b));
+        } else if (isLatinLetterCode(c)) {
+            c = latinLetterOfCode(c);
+        }
     }
     return result;
 }
@@ -98,14 +201,23 @@ QString fromDisplay(const QString& shown, int charset) {
     const Table* table = tableFor(charset);
     if (!table)
         return shown;
-    QString result = shown;
-    for (QChar& c : result) {
-        // Characters the set cannot show are stored as they are: a letter of
-        // the stored alphabet as its byte (plain Latin letters typed into the
-        // symbol set), any other letter as itself.
+    QString result;
+    result.reserve(shown.size());
+    for (const QChar c : shown) {
         const int b = table->encode(c);
-        if (b >= 0)
-            c = stored().decode(static_cast<unsigned char>(b));
+        if (b >= 0) {
+            result += stored().decode(static_cast<unsigned char>(b));
+            continue;
+        }
+        // Characters the set cannot show are stored as they are: a letter of
+        // the stored alphabet typed into the symbol set (on the Latin keys) as
+        // its byte, any other letter as itself, except a letter of
+        // Windows-1252, whose byte would show as another letter here.
+        const int latin = stored().encode(c);
+        if (latin < 0 || charset == SymbolCharset)
+            result += c;
+        else
+            appendKeptLatinLetter(result, latin, *table);
     }
     return result;
 }
@@ -118,7 +230,7 @@ bool fitsBytes(const QString& text) {
 }
 
 QString byteCodes(const QString& text) {
-    QString codes = text;
+    QString codes = wholeLatinLetters(text);
     for (QChar& c : codes) {
         const int b = stored().encode(c);
         c = b >= 0 ? QChar(b) : c.unicode() < 256 ? QChar(QChar::ReplacementCharacter) : c;
@@ -127,28 +239,22 @@ QString byteCodes(const QString& text) {
 }
 
 QString fromByteCodes(const QString& codes) {
-    QString text = codes;
-    for (QChar& c : text)
-        if (c.unicode() < 256) c = stored().decode(static_cast<unsigned char>(c.unicode()));
+    QString text;
+    text.reserve(codes.size());
+    for (const QChar c : codes) {
+        const QString* pair =
+            isLatinLetterCode(c) ? &latinDecompositions().pairOfByte[c.unicode() & 0xFF] : nullptr;
+        if (c.unicode() < 256)
+            text += stored().decode(static_cast<unsigned char>(c.unicode()));
+        else if (pair && !pair->isEmpty())
+            text += *pair;
+        else
+            text += c;
+    }
     return text;
 }
 
-QString charactersNotKept(const QString& shown, int charset) {
-    const Table* table = tableFor(charset);
-    QString missing;
-    if (!table || charset == 2)
-        return missing;
-    for (const QChar c : shown) {
-        // A letter of the stored alphabet that the set lacks would be stored
-        // as its byte, which the set shows as another letter.
-        if (stored().encode(c) >= 0 && table->encode(c) < 0 && !missing.contains(c))
-            missing += c;
-    }
-    return missing;
-}
-
 QString charactersWithoutByte(const QString& shown, int charset) {
-    const QString notKept = charactersNotKept(shown, charset);
     QString missing;
     for (qsizetype i = 0; i < shown.size();) {
         // A letter with its accents, or the two halves of one beyond U+FFFF.
@@ -158,9 +264,8 @@ QString charactersWithoutByte(const QString& shown, int charset) {
             ++end;
         const QString character = shown.mid(i, end - i);
         i = end;
-        const bool kept = fitsBytes(fromDisplay(character, charset)) &&
-                          !(character.size() == 1 && notKept.contains(character[0]));
-        if (!kept && !missing.contains(character)) missing += character;
+        if (!fitsBytes(fromDisplay(character, charset)) && !missing.contains(character))
+            missing += character;
     }
     return missing;
 }

@@ -14,9 +14,18 @@ char16_t at(const QString& s, qsizetype i) {
     return i >= 1 && i <= s.size() ? s[i - 1].unicode() : 0;
 }
 
+// A Latin letter kept beyond its field's code page takes the rule of its
+// Windows-1252 byte.
 void mapBytes(QString& text, const std::array<unsigned char, 256>& table) {
-    for (QChar& c : text)
-        if (c.unicode() < 256) c = QChar(table[c.unicode()]);
+    for (QChar& c : text) {
+        if (c.unicode() < 256) {
+            c = QChar(table[c.unicode()]);
+        } else if (platform::codec::isLatinLetterCode(c)) {
+            const unsigned char b =
+                platform::codec::storedByte(platform::codec::latinLetterOfCode(c));
+            if (table[b] != b) c = QChar(table[b]);
+        }
+    }
 }
 
 const std::array<unsigned char, 256>& frenchAccentTable() {
@@ -262,8 +271,9 @@ void Normaliser::normalise(Texts& texts, unsigned steps, TypoState* typo) const 
     if (runs(CompatibleWords, o.cbkw)) compatibleWords(texts);
     if (runs(SharpS, o.cbss)) {
         const QString ss = o.CheckBox3 ? QStringLiteral("SS") : QStringLiteral("ss");
-        texts.G.replace(QChar(0xDF), ss);
-        texts.E.replace(QChar(0xDF), ss);
+        const QChar keptSharpS = platform::codec::latinLetterCode(0xDF);
+        for (QString* s : {&texts.G, &texts.E})
+            s->replace(QChar(0xDF), ss).replace(keptSharpS, ss);
     }
     if (runs(Punctuation, o.CheckBox5)) {
         const auto isMark = [this](QChar c) {

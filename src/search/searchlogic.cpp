@@ -48,45 +48,17 @@ int SearchFieldCharset(bool foreignScript) {
     return foreignScript ? DatabaseOptions.wordCharset() : DatabaseOptions.translationCharset();
 }
 
-namespace {
-
-// The characters of `typed` (each once) that a field of `charset` does not
-// hold as bytes that show them again: letters it keeps as they are, and
-// letters it would turn into others.
-QString charactersNotHeld(const QString& typed, int charset) {
-    const QString stored = platform::codec::fromDisplay(typed, charset);
-    QString missing = platform::codec::charactersNotKept(typed, charset);
-    for (qsizetype i = 0; i < typed.size(); ++i)
-        if (platform::codec::storedByte(stored.at(i)) < 0 && !missing.contains(typed.at(i)))
-            missing += typed.at(i);
-    return missing;
-}
-
-} // namespace
-
 TermScript ChooseTermScript(const QString& typed, bool foreignScriptTicked) {
     TermScript script;
     script.foreignScript = foreignScriptTicked;
-    const QString inField = charactersNotHeld(typed, SearchFieldCharset(foreignScriptTicked));
-    if (!inField.isEmpty() && !foreignScriptTicked) {
-        // A term in the foreign words' script is searched in their code page.
-        // Letters that no code page holds are stored as they are and found in
-        // either, so the term goes where more of it is held.
-        const int foreign = SearchFieldCharset(true);
-        if (charactersNotHeld(typed, foreign).size() < inField.size() &&
-            platform::codec::charactersNotKept(typed, foreign).isEmpty())
-            script.foreignScript = true;
-    }
-    script.unsearchable =
-        platform::codec::charactersNotKept(typed, SearchFieldCharset(script.foreignScript));
+    const auto notHeld = [&typed](bool foreign) {
+        return platform::codec::charactersWithoutByte(typed, SearchFieldCharset(foreign)).size();
+    };
+    // A term in the foreign words' script is searched in their code page.
+    // Letters that no code page holds are kept as they are and found in
+    // either, so the term goes where more of it is held.
+    if (!foreignScriptTicked && notHeld(true) < notHeld(false)) script.foreignScript = true;
     return script;
-}
-
-QString UnsearchableCharactersMessage(const QString& characters) {
-    return QStringLiteral("Diese Zeichen des Suchbegriffs können in dieser Datenbank nicht "
-                          "vorkommen und werden daher nicht gesucht: „%1“. Bitte geben Sie den "
-                          "Suchbegriff ohne sie ein.")
-        .arg(characters);
 }
 
 QString TermTooLongMessage(const SearchCriteria& c, const engine::Query& Query) {
@@ -107,15 +79,26 @@ QString TermTooLongMessage(const SearchCriteria& c, const engine::Query& Query) 
 }
 
 QString MaskUmlautsForLike(const QString& pattern) {
-    QString masked = pattern;
-    for (QChar& c : masked) {
+    QString masked;
+    masked.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
         switch (c.unicode()) {
         case 0xC4: case 0xD6: case 0xDC: case 0xE4: case 0xF6: case 0xFC:
-            c = QLatin1Char('_');
-            break;
+            masked += QLatin1Char('_');
+            continue;
         default:
             break;
         }
+        // An umlaut kept decomposed, where the field's code page lacks it, is
+        // one letter as well.
+        if (i + 1 < pattern.size() && pattern.at(i + 1) == QChar(0x0308) &&
+            QStringLiteral("AOUaou").contains(c)) {
+            masked += QLatin1Char('_');
+            ++i;
+            continue;
+        }
+        masked += c;
     }
     return masked;
 }

@@ -53,16 +53,12 @@ QString StoredSearchTerm(const QString& typed, int charset);
 int SearchFieldCharset(bool foreignScript);
 
 // How a typed term can be searched: in the script of the search field, or,
-// when the foreign words' code page holds more of its characters, in that
-// one. Characters the chosen code page would store as other letters ("é" in
-// a Greek field) cannot stand in any word there and are named instead.
+// when the foreign words' code page holds more of its characters as bytes, in
+// that one.
 struct TermScript {
     bool foreignScript = false; // search in the foreign words' code page
-    QString unsearchable;       // non-empty: these characters, and no search
 };
 TermScript ChooseTermScript(const QString& typed, bool foreignScriptTicked);
-// The German message naming characters that cannot be searched.
-QString UnsearchableCharactersMessage(const QString& characters);
 
 // The German message for a term longer than any field it is looked for in
 // (such a term can never be found, and a very long one is more than the
@@ -70,7 +66,8 @@ QString UnsearchableCharactersMessage(const QString& characters);
 QString TermTooLongMessage(const SearchCriteria& criteria, const engine::Query& Query);
 
 // Ä, Ö, Ü, ä, ö, ü become "_" (any one character), so that a term typed with
-// or without umlauts finds both spellings; everything else stays.
+// or without umlauts finds both spellings; everything else stays. The LIKE of
+// the engine takes a decomposed Latin letter as one character.
 QString MaskUmlautsForLike(const QString& pattern);
 // Upper case of "a".."z" only, as the engine's UPPER does it.
 QString UpperAsciiLetters(const QString& text);

@@ -243,12 +243,6 @@ void Tsuchen::BuildSearchQuery() {
     const platform::OwnerWindowScope owner(this);
     const search::TermScript script =
         search::ChooseTermScript(Edit1->text(), chkGriechisch->isChecked());
-    if (!script.unsearchable.isEmpty()) {
-        platform::showMessage(search::UnsearchableCharactersMessage(script.unsearchable),
-                              QStringLiteral("Hinweis"), platform::Icon::Information);
-        Edit1->setFocus();
-        return;
-    }
     if (script.foreignScript && !chkGriechisch->isChecked()) {
         // The letters were typed in the foreign script: the field takes it on.
         chkGriechisch->setChecked(true);

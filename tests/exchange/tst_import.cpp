@@ -693,28 +693,49 @@ class TestImport : public QObject {
         QCOMPARE(road.shownWords(), QStringList({"שָׁלוֹם", "חׇכְמָה"}));
         QCOMPARE(DatabaseOptions.wordCharset(), 177);
 
-        // Cyrillic in a Russian database keeps its code page. A letter that
-        // code page would store as another is asked about before anything is
-        // stored: "Nein" imports nothing, "Ja" gives the new database the
-        // character set that keeps every letter.
+        // Cyrillic in a Russian database keeps its code page.
         importList("Puschkin", "Russisch", "мир\tFrieden\nкнига\tBuch\n");
         QCOMPARE(road.shownWords(), QStringList({"мир", "книга"}));
         QCOMPARE(DatabaseOptions.wordCharset(), 204);
         QCOMPARE(boxes.size(), 1);
-        const auto recordAll = platform::setMessageBoxHandler([&](const auto& box) {
-            boxes << box;
-            return box.caption == "Nachfrage" ? platform::Answer::No : platform::Answer::Yes;
-        });
-        importList("Gemischt", "Russisch", "мир\tFrieden\nrésumé\tLebenslauf\n");
-        platform::setMessageBoxHandler(recordAll);
+
+        // A few Latin letters cost a list nothing: no question, the database
+        // keeps its script's character set, and each letter is kept, decomposed
+        // or, without a decomposition, as a letter the note names with its values.
+        const QString mixed = dir.filePath("gemischt");
+        ChooseExportFile = [&](int) { return mixed; };
+        const struct {
+            QString language, lines;
+            int charset;
+            QStringList words;
+        } lists[] = {{"Russisch", "мир\tFrieden\nrésumé\tLebenslauf\n", 204, {"мир", "résumé"}},
+                     {"Griechisch",
+                      "potamolávrako, μπακαλιάρος\tStockfisch\nλόγος\tWort\nη Straße\tdie Straße\n",
+                      161,
+                      {"potamolávrako, μπακαλιάρος", "λόγος", "η Straße"}}};
+        for (const auto& list : lists) {
+            importList("Gemischt" + list.language, list.language, list.lines);
+            QCOMPARE(DatabaseOptions.wordCharset(), list.charset);
+            QStringList words;
+            for (const QString& word : road.shownWords())
+                words << platform::codec::composedLatinLetters(word);
+            QCOMPARE(words, list.words);
+        }
         QCOMPARE(boxes.size(), 2);
-        QVERIFY(boxes[1].text.startsWith("Ein Wert der Datei enthält Zeichen, die der "
-                                         "Zeichensatz RUSSIAN_CHARSET der neuen"));
-        QVERIFY(boxes[1].text.contains("„é“, zum Beispiel in „résumé“"));
-        QCOMPARE(wordsOf(CurrentTablePath), QStringList({"001A1:=|14|3|"}));
-        importList("Gemischt", "Russisch", "мир\tFrieden\nrésumé\tLebenslauf\n");
-        QCOMPARE(road.shownWords(), QStringList({"мир", "résumé"}));
-        QCOMPARE(DatabaseOptions.wordCharset(), 1);
+        QCOMPARE(boxes[1].text.section('\n', -1),
+                 QString("Der Zeichensatz GREEK_CHARSET kennt den Buchstaben „ß“ nicht, und er "
+                         "lässt sich nicht als Grundbuchstabe mit Akzent schreiben. Er steht in "
+                         "einem Wert: „η Straße“. Die Datenbank bewahrt ihn in einer Form, die nur "
+                         "dieses Programm als diesen Buchstaben liest."));
+        // Export writes every such letter as the letter, in UTF-8 and in RTF.
+        ExportinTextdatei1Click();
+        QVERIFY(QString::fromUtf8(readFile(mixed + ".txt"))
+                    .contains("potamolávrako##μπακαλιάρος\tStockfisch\t001A1\r\nλόγος"));
+        road.exportChoice = [](TExportform& form) { form.chkrtf->setChecked(true); };
+        ExportinTextdatei1Click();
+        QVERIFY(readFile(mixed + ".rtf").contains("potamol\\u225?vrako"));
+        QVERIFY(readFile(mixed + ".rtf").contains("Stra\\u223?e"));
+        road.exportChoice = [](TExportform& form) { form.chkrtf->setChecked(false); };
 
         // A Latin long vowel leaves in an export and comes back whole: the text
         // form asks and is written as UTF-8, the RTF form escapes it.

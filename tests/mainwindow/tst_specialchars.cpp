@@ -182,7 +182,7 @@ class TstSpecialChars : public QObject {
         QCOMPARE(w.sg2->item(4, 0)->text(), QStringLiteral("β"));
         QCOMPARE(w.userCell(0, 4), QString(QChar(0xE2)));
         QCOMPARE(fieldsRefusing({w.sg2}, QStringLiteral("ἀ")), 1); // no byte in 1253
-        QCOMPARE(fieldsRefusing({w.sg2}, QStringLiteral("é")), 1); // stored as "ι"
+        QCOMPARE(fieldsRefusing({w.sg2}, QStringLiteral("é")), 1); // no byte of its own
         QCOMPARE(w.editCell(0, 4), QString(QChar(0xE2)));
         DatabaseOptions.CharsetPosition = 2;
     }

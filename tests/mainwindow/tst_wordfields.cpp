@@ -130,8 +130,8 @@ class TestWordFields : public QObject {
     }
 
     // In the Greek character set a polytonic letter, which the code page lacks,
-    // is typed and stored as it is; a Latin letter that the field would store
-    // as a Greek one is taken back at once and named.
+    // is typed and stored as it is, and so is a Latin letter that the field
+    // would store as a Greek one by its byte: it is kept decomposed.
     void lettersTypedIntoAGreekField() {
         const QString table =
             makeDatabase(program.path() + "/polytonic", "Griechisch", {"", "zweites"}, 10);
@@ -149,15 +149,14 @@ class TestWordFields : public QObject {
         typeText(window->DBGenetiv, "οἴκου");
         platform::setMessageBoxHandler(
             [](const platform::MessageBoxRequest&) { return platform::Answer::Ok; });
-        QCOMPARE(field->toPlainText(), QString("ἄνθρωπος"));
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY(boxes[0].text.startsWith("Das Zeichen „é“ gibt es im Zeichensatz GREEK_CHARSET"));
+        QCOMPARE(platform::codec::composedLatinLetters(field->toPlainText()), QString("ἄνθρωποςé"));
+        QCOMPARE(boxes.size(), 0);
         window->SpeedSaveClick();
-        QCOMPARE(storedWord(table, id), platform::codec::fromDisplay("ἄνθρωπος", 161));
+        QCOMPARE(storedWord(table, id), platform::codec::fromDisplay("ἄνθρωπος", 161) + "e\u0301");
         QCOMPARE(storedWord(table, id).at(0), QChar(0x1F04));
         window->Query->next();
         window->Query->prior();
-        QCOMPARE(field->toPlainText(), QString("ἄνθρωπος"));
+        QCOMPARE(field->toPlainText(), QString("ἄνθρωποςe\u0301"));
         QCOMPARE(window->DBGenetiv->text(), QString("οἴκου"));
     }
 

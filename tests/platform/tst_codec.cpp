@@ -63,16 +63,50 @@ private slots:
         QCOMPARE(codec::byteCodes(QStringLiteral("€ä")), QString(QChar(0x80)) + QChar(0xE4));
         QVERIFY(codec::byteCodes(QStringLiteral("ā")) > codec::byteCodes(QStringLiteral("ÿ")));
         QCOMPARE(codec::fromByteCodes(codec::byteCodes(stored)), stored);
-        // A Windows-1252 letter that the Greek code page lacks would come back
-        // as a Greek one; the symbol set is typed on the Latin keys.
-        QCOMPARE(codec::charactersNotKept(QStringLiteral("café ἄ éü"), 161), QStringLiteral("éü"));
-        QCOMPARE(codec::charactersNotKept(QStringLiteral("café"), 1), QString());
-        QCOMPARE(codec::charactersNotKept(QStringLiteral("café"), 2), QString());
-        QCOMPARE(codec::charactersNotKept(QStringLiteral("Привет é"), 204), QStringLiteral("é"));
-        // A byte of its own: neither a letter shown as another nor "?".
+        // A byte of its own: neither a letter kept as itself nor "?".
         QCOMPARE(codec::charactersWithoutByte(QStringLiteral("ἀγαθός é ā"), 161),
                  QStringLiteral("ἀéā"));
         QCOMPARE(codec::charactersWithoutByte(QStringLiteral("aā"), 2), QStringLiteral("ā"));
+        // The symbol set is typed on the Latin keys: "é" is its byte there.
+        QCOMPARE(codec::fromDisplay(QStringLiteral("é"), 2), QStringLiteral("é"));
+    }
+
+    // A Latin letter the field's code page lacks is kept decomposed, or as its
+    // code when it has no decomposition: shown as the letter in the field's
+    // set and in any other, one letter when compared, one "?" in 8 bits.
+    void latinLettersTheCodePageLacks_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("charset");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("letters");
+        const QString alpha = codec::storedChar(0xE1); // α in the Greek code page
+        QTest::newRow("greek") << "potamolávrako, μπ" << 161
+                               << "potamola\u0301vrako, " + codec::fromBytes("\xEC\xF0") << 17;
+        QTest::newRow("no decomposition") << "Œuvre ßæ" << 161 << "\uE08Cuvre \uE0DF\uE0E6" << 8;
+        QTest::newRow("cyrillic") << "résumé" << 204 << "re\u0301sume\u0301" << 6;
+        QTest::newRow("mark of the code page")
+            << "Ã" << 163 << QString("A") + codec::storedChar(0xDE) << 2;
+        QTest::newRow("greek letter and mark") << "α\u0301ἄ" << 161 << alpha + "\u0301ἄ" << 3;
+        QTest::newRow("hebrew points") << "שָׁ" << 177 << codec::fromBytes("\xF9\xC8\xD1") << 3;
+        QTest::newRow("windows-1252") << "é" << 1 << "é" << 1;
+    }
+    void latinLettersTheCodePageLacks() {
+        QFETCH(QString, shown);
+        QFETCH(int, charset);
+        QFETCH(QString, stored);
+        QFETCH(int, letters);
+        QCOMPARE(codec::fromDisplay(shown, charset), stored);
+        const QString again = codec::toDisplay(stored, charset);
+        QCOMPARE(again.size(), stored.size());
+        QCOMPARE(codec::composedLatinLetters(again), shown);
+        QCOMPARE(codec::fromDisplay(again, charset), stored);
+        const QString codes = codec::byteCodes(stored);
+        QCOMPARE(codes.size(), letters);
+        QCOMPARE(codec::fromByteCodes(codes), stored);
+        QCOMPARE(codec::toBytes(stored).size(), letters);
+        // A database whose character set is changed shows its Latin letters still.
+        if (codec::fitsBytes(shown) && !codec::fitsBytes(stored))
+            QCOMPARE(codec::composedLatinLetters(codec::toDisplay(stored, 1)), shown);
     }
 
     void memoLinesAreStoredWithCrLf() {

@@ -324,6 +324,16 @@ class TestAnswerComparison : public QObject {
             << true;
         QTest::newRow("polytonic accents count")
             << opts("charset=161") << greek("ανθρωπος") << greek("ἄνθρωπος") << false;
+        // A Latin letter a Greek field keeps decomposed, or as its code, is one
+        // letter with the rules of its Windows-1252 byte.
+        QTest::newRow("kept latin letter swapped")
+            << opts("typos ak12=1") << greek("Wsáserhahn") << greek("Wásserhahn") << true;
+        QTest::newRow("kept latin letter counts once")
+            << opts("typos ak12=0") << greek("Wásserhahm") << greek("Wásserhahn") << false;
+        QTest::newRow("kept latin accent")
+            << opts("cbfa") << greek("ecole") << greek("école") << true;
+        QTest::newRow("kept sharp s")
+            << opts("cbss") << greek("Strasse") << greek("Straße") << true;
     }
     void vergleich() {
         QFETCH(ComparisonOptions, options);

@@ -143,7 +143,8 @@ class TestSearchScripts : public QObject {
                           {{"001A1", "λόγος", "Wort", ""},
                            {"001A1", "θάλασσα", "Meer", ""},
                            {"002A1", "λογική", "Logik", "von λόγος"},
-                           {"002A1", "ἄνθρωπος", "Mensch", ""}}));
+                           {"002A1", "ἄνθρωπος", "Mensch", ""},
+                           {"003A1", "potamolávrako, μπακαλιάρος", "Stockfisch", ""}}));
         QCOMPARE(DatabaseOptions.wordCharset(), 161);
 
         // Typed in Greek: the stored 8-bit term; the umlaut masking acts on
@@ -200,32 +201,24 @@ class TestSearchScripts : public QObject {
         QVERIFY(boxes.isEmpty());
         QCOMPARE(gridColumn(suchen->DBGrid1, 0), QStringList({"ἄνθρωπος"}));
         suchen->close();
-        // A Latin letter that a Greek field would store as a Greek one cannot
-        // stand in any word there: typed, it is taken back at once; put in by
-        // unticking the box, it is named, and nothing is searched.
-        suchen->show();
-        boxes.clear();
-        search("λόγé", true);
-        QTRY_COMPARE(boxes.size(), 1); // the note follows the refused key
-        QVERIFY(boxes[0].text.startsWith("Das Zeichen „é“ gibt es im Zeichensatz GREEK_CHARSET "
-                                         "dieser Datenbank nicht; es würde als „ι“ gespeichert"));
-        QCOMPARE(suchen->Edit1->text(), QString("λόγ"));
-        suchen->close();
-        suchen->show();
-        suchen->Edit1->clear();
-        suchen->chkGriechisch->setChecked(false);
-        suchen->chkGriechischClick();
-        typeText(suchen->Edit1, "é");
-        suchen->chkGriechisch->setChecked(true);
-        boxes.clear();
-        suchen->BuildSearchQuery();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text, QString("Diese Zeichen des Suchbegriffs können in dieser "
-                                        "Datenbank nicht vorkommen und werden daher nicht "
-                                        "gesucht: „é“. Bitte geben Sie den Suchbegriff ohne "
-                                        "sie ein."));
-        QVERIFY(!suchen->searchResultActive());
-        suchen->close();
+        // A Latin letter that a Greek field keeps decomposed is one letter: it
+        // is found as typed, "_" and a masked umlaut stand for it, its base
+        // letter alone does not.
+        const struct {
+            QString term;
+            int hits;
+        } latin[] = {
+            {"potamoláv", 1}, {"potamol_vrako", 1}, {"potamolävrako", 1}, {"potamolav", 0}};
+        for (const auto& [term, hits] : latin) {
+            suchen->show();
+            boxes.clear();
+            search(term, true);
+            QCOMPARE(boxes.size(), 1 - hits); // "Kein Eintrag gefunden"
+            if (hits)
+                QCOMPARE(platform::codec::composedLatinLetters(gridColumn(suchen->DBGrid1, 0)[0]),
+                         QString("potamolávrako, μπακαλιάρος"));
+            suchen->close();
+        }
     }
 
     void greekAidInSearchField() {

@@ -309,6 +309,19 @@ class TestSort : public QObject {
         QCOMPARE(rows(CurrentTablePath).at(1).at(9), QString("gen{x}"));
     }
 
+    // A Latin letter that a field keeps decomposed, where its code page lacks
+    // it, sorts as the one letter it is: after the code page's letters, as its
+    // byte sorts in Windows-1252.
+    void keptLatinLetterSortsAsOneLetter() {
+        const QString rea = platform::codec::fromDisplay("réa", 204);
+        makeDatabase({{"001A1", rea, ""}, {"001A1", "rf", ""}, {"001A1", "re", ""}});
+        const auto outcome =
+            sorting::SortOpenDatabase(*query, baumlist, options(false, sorting::KeyFremdwort));
+        QVERIFY2(outcome.done, qPrintable(outcome.error));
+        QCOMPARE(lessonsAndWords(CurrentTablePath),
+                 QStringList({"001A1:re", "001A1:rf", "001A1:" + rea}));
+    }
+
     void tooManyLessonsChangesNothing() {
         QList<Word> words;
         for (int i = 0; i < 5000; ++i)
