@@ -8,13 +8,17 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -73,6 +77,42 @@ private slots:
         QCOMPARE(boxes[0].caption, QStringLiteral("Fehler"));
         QCOMPARE(boxes[0].text, QStringLiteral("Tabelle ist gesperrt."));
         QCOMPARE(boxes[1].text, QStringLiteral("kaputt"));
+    }
+
+    // Alt with a letter types nothing in any field that takes text, and a
+    // mnemonic still acts from there. AltGr keeps typing, as Qt reports it
+    // under X (GroupSwitch) and under Windows (Ctrl+Alt).
+    void altWithALetterTypesNothing() {
+        QDialog window;
+        auto* line = new QLineEdit(&window);
+        auto* memo = new QPlainTextEdit(&window);
+        auto* combo = new QComboBox(&window);
+        combo->setEditable(true);
+        auto* button = new QPushButton("&Weiter", &window);
+        auto* layout = new QVBoxLayout(&window);
+        const QList<QWidget*> fields{line, memo, combo};
+        for (QWidget* widget : fields + QList<QWidget*>{button})
+            layout->addWidget(widget);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto texts = [&] {
+            return line->text() + memo->toPlainText() + combo->currentText();
+        };
+        for (QWidget* field : fields) {
+            field->setFocus();
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_V, "v", Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Q, "Q",
+                                Qt::AltModifier | Qt::ShiftModifier);
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_At, "@", Qt::GroupSwitchModifier);
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_mu, "µ", Qt::GroupSwitchModifier);
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_BraceLeft, "{",
+                                Qt::ControlModifier | Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_W, "w", Qt::AltModifier);
+        }
+        QCOMPARE(texts(), QString("@µ{@µ{@µ{"));
+        QCOMPARE(clicks, 3);
     }
 
     // Qt's own dialogs and buttons speak German: the application object loads
