@@ -569,25 +569,39 @@ class TestQuizWindow : public QObject {
         QCOMPARE(countersOf(table)["001A1:videre"].asked, 0);
     }
 
+    // "Ja" resets the filters, saves them and starts the quiz on them at
+    // once; "Nein" starts nothing; lessons without a complete word say so.
+    void noWordFound_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QByteArray>("translation");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("Ja") << true << QByteArray("lieben") << true;
+        QTest::newRow("Nein") << false << QByteArray("lieben") << false;
+        QTest::newRow("Ja, no complete word") << true << QByteArray() << false;
+    }
     void noWordFound() {
-        freshTable({{"001A1", "amare", "lieben", 0, 0, 3}});
+        QFETCH(bool, yes);
+        QFETCH(QByteArray, translation);
+        QFETCH(bool, starts);
+        freshTable({{"001A1", "amare", translation.constData(), 0, 0, 3}});
         SelectionOptions.n = false;
-        nextAnswer = platform::Answer::Yes;
-        QVERIFY(!startQuiz({"001A1"}));
-        QVERIFY(QuizNotStarted);
-        QCOMPARE(boxes.size(), 1);
+        nextAnswer = yes ? platform::Answer::Yes : platform::Answer::No;
+        QCOMPARE(startQuiz({"001A1"}), starts);
+        QCOMPARE(QuizNotStarted, !starts);
+        QCOMPARE(boxes.size(), yes && !starts ? 2 : 1);
         QCOMPARE(boxes[0].caption, QStringLiteral("Mitteilung"));
         QVERIFY(boxes[0].text.startsWith("Es konnten keine Vokabeln gefunden werden"));
-        QVERIFY(!abfrag->isVisible());
-        QVERIFY(Form1->isVisible());
-        QVERIFY(Form1->DatenbankMenu->menuAction()->isEnabled());
-        // "Ja" put the filters back so that the next quiz can start.
-        QVERIFY(SelectionOptions.n);
+        if (boxes.size() > 1) QVERIFY(boxes[1].text.startsWith("Die gewählten Lektionen"));
+        QCOMPARE(abfrag->isVisible(), starts);
+        QCOMPARE(Form1->isVisible(), !starts);
+        QCOMPARE(Form1->DatenbankMenu->menuAction()->isEnabled(), !starts);
+        QCOMPARE(SelectionOptions.n, yes);
         TSelectionOptionsRec saved;
-        QVERIFY(saved.load(SelectionOptionsPath.isEmpty() ? program.filePath("data/AuswOpt.dat")
-                                                          : SelectionOptionsPath));
-        QVERIFY(saved.n);
-        QVERIFY(startQuiz({"001A1"}));
+        saved.load(SelectionOptionsPath.isEmpty() ? program.filePath("data/AuswOpt.dat")
+                                                  : SelectionOptionsPath);
+        if (yes) QVERIFY(saved.n);
+        if (starts) QCOMPARE(abfrag->MemoFremd->toPlainText(), QStringLiteral("amare"));
+        nextAnswer = platform::Answer::Yes;
         abfrag->close();
     }
 
