@@ -2,33 +2,16 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
-#include <QWidget>
 
 namespace platform {
 
 namespace {
 
-class AltLetterTypesNothing : public QObject {
-  public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        // A shortcut or mnemonic has taken the key before it comes here as a
-        // press; what is left would only be typed. Fields that take typed
-        // text are the widgets that take input methods: line edits, memos,
-        // editable combo boxes, spin boxes, a view's cell editor.
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !widget->testAttribute(Qt::WA_InputMethodEnabled)) return false;
-        if (!isAltLetter(*static_cast<QKeyEvent*>(event))) return false;
-        event->accept();
-        return true;
-    }
-};
-
-} // namespace
-
+// Alt with a letter (or any other printable character) as a widget would
+// take it for typed text.
 bool isAltLetter(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
     if (!(modifiers & Qt::AltModifier) ||
@@ -37,6 +20,24 @@ bool isAltLetter(const QKeyEvent& key) {
     const QString text = key.text();
     return !text.isEmpty() && text.at(0).isPrint();
 }
+
+class AltLetterTypesNothing : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A shortcut or mnemonic has taken the key before it comes here as a
+        // press; what is left would only be typed or looked up.
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+            qobject_cast<QMenu*>(watched) || qobject_cast<QMenuBar*>(watched))
+            return false;
+        if (!isAltLetter(*static_cast<QKeyEvent*>(event))) return false;
+        event->accept();
+        return true;
+    }
+};
+
+} // namespace
 
 void installAltLetterTypesNothing() {
     static QPointer<QObject> installed;

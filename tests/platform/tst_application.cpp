@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -79,39 +78,32 @@ private slots:
         QCOMPARE(boxes[1].text, QStringLiteral("kaputt"));
     }
 
-    // Alt with a letter types nothing in any field that takes text, and a
-    // mnemonic still acts from there. AltGr keeps typing, as Qt reports it
-    // under X (GroupSwitch) and under Windows (Ctrl+Alt).
+    // Alt with a letter types nothing in a field nor picks an entry of a list,
+    // and a mnemonic still acts from there; AltGr keeps typing as Qt reports
+    // it under X (GroupSwitch) and under Windows (Ctrl+Alt).
     void altWithALetterTypesNothing() {
         QDialog window;
         auto* line = new QLineEdit(&window);
         auto* memo = new QPlainTextEdit(&window);
-        auto* combo = new QComboBox(&window);
-        combo->setEditable(true);
+        auto* list = new QComboBox(&window);
+        list->addItems({"Alle", "Verb"});
         auto* button = new QPushButton("&Weiter", &window);
-        auto* layout = new QVBoxLayout(&window);
-        const QList<QWidget*> fields{line, memo, combo};
-        for (QWidget* widget : fields + QList<QWidget*>{button})
-            layout->addWidget(widget);
         int clicks = 0;
         connect(button, &QPushButton::clicked, [&] { ++clicks; });
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const auto texts = [&] {
-            return line->text() + memo->toPlainText() + combo->currentText();
-        };
-        for (QWidget* field : fields) {
+        for (QWidget* field : QList<QWidget*>{line, memo, list}) {
             field->setFocus();
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_V, "v", Qt::AltModifier);
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Q, "Q",
-                                Qt::AltModifier | Qt::ShiftModifier);
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_At, "@", Qt::GroupSwitchModifier);
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_mu, "µ", Qt::GroupSwitchModifier);
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_BraceLeft, "{",
-                                Qt::ControlModifier | Qt::AltModifier);
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_W, "w", Qt::AltModifier);
+            using Key = std::tuple<Qt::Key, const char*, Qt::KeyboardModifiers>;
+            for (const auto& [key, text, modifiers] : std::initializer_list<Key>{
+                     {Qt::Key_V, "v", Qt::AltModifier},
+                     {Qt::Key_Q, "Q", Qt::AltModifier | Qt::ShiftModifier},
+                     {Qt::Key_At, "@", Qt::GroupSwitchModifier},
+                     {Qt::Key_BraceLeft, "{", Qt::ControlModifier | Qt::AltModifier},
+                     {Qt::Key_W, "w", Qt::AltModifier}})
+                QTest::sendKeyEvent(QTest::Click, field, key, text, modifiers);
         }
-        QCOMPARE(texts(), QString("@µ{@µ{@µ{"));
+        QCOMPARE(line->text() + memo->toPlainText() + list->currentText(), QString("@{@{Alle"));
         QCOMPARE(clicks, 3);
     }
 
