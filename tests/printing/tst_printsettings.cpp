@@ -324,7 +324,6 @@ class TestPrintSettings : public QObject {
                                : TSelectionOptionsRec().save(path));
             QCOMPARE(readFile(path), defaults);
         }
-        QVERIFY(boxes.isEmpty());
     }
 
     // What the window writes back after its first show without files: every

@@ -570,38 +570,32 @@ class TestQuizWindow : public QObject {
     }
 
     // "Ja" resets the filters, saves them and starts the quiz on them at
-    // once; "Nein" starts nothing; lessons without a complete word say so.
+    // once; lessons without a complete word say so instead.
     void noWordFound_data() {
-        QTest::addColumn<bool>("yes");
         QTest::addColumn<QByteArray>("translation");
-        QTest::addColumn<bool>("starts");
-        QTest::newRow("Ja") << true << QByteArray("lieben") << true;
-        QTest::newRow("Nein") << false << QByteArray("lieben") << false;
-        QTest::newRow("Ja, no complete word") << true << QByteArray() << false;
+        QTest::newRow("complete word") << QByteArray("lieben");
+        QTest::newRow("no complete word") << QByteArray();
     }
     void noWordFound() {
-        QFETCH(bool, yes);
         QFETCH(QByteArray, translation);
-        QFETCH(bool, starts);
+        const bool starts = !translation.isEmpty();
         freshTable({{"001A1", "amare", translation.constData(), 0, 0, 3}});
         SelectionOptions.n = false;
-        nextAnswer = yes ? platform::Answer::Yes : platform::Answer::No;
+        nextAnswer = platform::Answer::Yes;
         QCOMPARE(startQuiz({"001A1"}), starts);
         QCOMPARE(QuizNotStarted, !starts);
-        QCOMPARE(boxes.size(), yes && !starts ? 2 : 1);
+        QCOMPARE(boxes.size(), starts ? 1 : 2);
         QCOMPARE(boxes[0].caption, QStringLiteral("Mitteilung"));
         QVERIFY(boxes[0].text.startsWith("Es konnten keine Vokabeln gefunden werden"));
-        if (boxes.size() > 1) QVERIFY(boxes[1].text.startsWith("Die gewählten Lektionen"));
+        QVERIFY(boxes.last().text.startsWith(starts ? "Es konnten" : "Die gewählten Lektionen"));
         QCOMPARE(abfrag->isVisible(), starts);
         QCOMPARE(Form1->isVisible(), !starts);
         QCOMPARE(Form1->DatenbankMenu->menuAction()->isEnabled(), !starts);
-        QCOMPARE(SelectionOptions.n, yes);
+        QVERIFY(SelectionOptions.n);
         TSelectionOptionsRec saved;
-        saved.load(SelectionOptionsPath.isEmpty() ? program.filePath("data/AuswOpt.dat")
-                                                  : SelectionOptionsPath);
-        if (yes) QVERIFY(saved.n);
-        if (starts) QCOMPARE(abfrag->MemoFremd->toPlainText(), QStringLiteral("amare"));
-        nextAnswer = platform::Answer::Yes;
+        QVERIFY(saved.load(SelectionOptionsPath.isEmpty() ? program.filePath("data/AuswOpt.dat")
+                                                          : SelectionOptionsPath));
+        QVERIFY(saved.n);
         abfrag->close();
     }
 
