@@ -299,9 +299,8 @@ class TestPrintSettings : public QObject {
         QCOMPARE(intAt(saved, 232), 3);
     }
 
-    // Whichever window writes the shared record first, the other's part is
-    // what that window shows for a missing file; so is a part the file holds
-    // cut short or as zeros (as the print window alone wrote it before).
+    // Whichever window writes the shared record first, the other's part is as
+    // that window shows a missing file; so is a part held cut short or as zeros.
     void theFirstWriterGivesTheOtherPartItsDefaults_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("before");

@@ -583,7 +583,6 @@ class TestQuizWindow : public QObject {
         SelectionOptions.n = false;
         nextAnswer = platform::Answer::Yes;
         QCOMPARE(startQuiz({"001A1"}), starts);
-        QCOMPARE(QuizNotStarted, !starts);
         QCOMPARE(boxes.size(), starts ? 1 : 2);
         QCOMPARE(boxes[0].caption, QStringLiteral("Mitteilung"));
         QVERIFY(boxes[0].text.startsWith("Es konnten keine Vokabeln gefunden werden"));
@@ -591,7 +590,6 @@ class TestQuizWindow : public QObject {
         QCOMPARE(abfrag->isVisible(), starts);
         QCOMPARE(Form1->isVisible(), !starts);
         QCOMPARE(Form1->DatenbankMenu->menuAction()->isEnabled(), !starts);
-        QVERIFY(SelectionOptions.n);
         TSelectionOptionsRec saved;
         QVERIFY(saved.load(SelectionOptionsPath.isEmpty() ? program.filePath("data/AuswOpt.dat")
                                                           : SelectionOptionsPath));

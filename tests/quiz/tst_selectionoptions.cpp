@@ -141,8 +141,7 @@ class TestSelectionOptions : public QObject {
         QVERIFY(!record.load(path));
         QVERIFY(record.sl && record.ss);
 
-        // Saving into a short file: the print window's part cut short starts
-        // anew, as that window hands it in (zeros here, without it).
+        // A print part cut short starts anew (zeros without the print window).
         writeFile(path, QByteArray(100, 'p'));
         QVERIFY(!record.load(path));
         QVERIFY(record.save(path));
