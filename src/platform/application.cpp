@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/altletters.h"
 #include "platform/buttonkeys.h"
 #include "platform/error.h"
 #include "platform/messagebox.h"
@@ -12,6 +13,9 @@ namespace platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     installQtGerman();
+    // Installed first, so that it comes after the filter of button keys,
+    // which sees every key.
+    installAltLetterTypesNothing();
     installEnterPressesFocusedButton();
 }
 

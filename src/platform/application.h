@@ -5,7 +5,9 @@ namespace platform {
 
 // The application object: no exception leaves an event handler; it is shown
 // in a box with the caption "Fehler" and the program goes on. It speaks
-// German in Qt's own dialogs and buttons as well (installQtGerman).
+// German in Qt's own dialogs and buttons as well (installQtGerman). Keys act
+// as on a desktop: Enter presses the focused button (buttonkeys.h), Alt with a
+// letter types nothing (altletters.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -16,6 +16,14 @@ TPrintSelectionOptions PrintSelectionOptions;
 
 namespace {
 
+// A selection record that the quiz selection writes first gets this window's
+// part as it shows a missing file. Handed over as the program starts, before
+// any window can write.
+const bool PrintPartDefaultsHandedOver = [] {
+    setPrintPartDefaults([](QByteArray& image) { TPrintSelectionOptions().writeInto(image); });
+    return true;
+}();
+
 QList<int> sizesUpTo16(std::initializer_list<int> more) {
     QList<int> sizes;
     for (int size = 6; size <= 16; ++size)

@@ -16,9 +16,10 @@ extern bool QuizNotStarted;
 // Shows the progress window while the words are prepared, hides the main
 // window, locks its menus and shows the quiz window with the focus in the
 // answer field. When no word qualifies the user is asked whether to reset the
-// selection filters (saved through `saveSelectionOptions()` on "Ja"), the main
-// window is shown again and false is returned (`QuizNotStarted` set).
-// Returns true when the quiz runs.
+// selection filters; on "Ja" they are reset, saved through
+// `saveSelectionOptions()`, and the quiz starts on them. When it does not
+// start, the main window is shown again and false is returned
+// (`QuizNotStarted` set). Returns true when the quiz runs.
 //
 // The caller closes its own window before calling; it need not show the
 // progress window or the quiz window itself.

@@ -343,6 +343,12 @@ class Tabfrag : public QDialog {
     // Opens the pool (a resumed one with `resuming`) and shows the first word;
     // false when no word qualified.
     bool openQuiz(bool resuming);
+    // Selects the words of the quiz (or of the resumed one) and opens its
+    // pool; false when none qualified or the table failed (`failed`, reported).
+    bool openPool(bool resuming, bool& failed);
+    // Asks whether the selection filters are to be reset; on "Ja" they are,
+    // and saved.
+    bool offerSelectionReset();
     // quizwindow.cpp
     void endQuiz();
     bool FormCloseQuery();

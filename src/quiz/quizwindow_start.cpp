@@ -44,6 +44,10 @@ void resetSelectionFilters(TSelectionOptionsRec& o) {
     o.Position = 0;
 }
 
+const QString NoCompleteWordMessage =
+    QStringLiteral("Die gewählten Lektionen enthalten keine Vokabel, bei der Fremdwort und "
+                   "Übersetzung eingegeben sind.");
+
 } // namespace
 
 bool Tabfrag::startQuiz(const QStringList& lessonCodes) {
@@ -109,50 +113,21 @@ void Tabfrag::FormPaint() {
     if (Form1) Form1->hide();
     ListBox6->clear();
 
-    bool started = false;
     bool failed = false;
-    try {
-        const QuizSelection selection = resuming ? ResumeRecord.selection(SelectionOptions)
-                                                 : QuizSelection{QuizLessonCodes, SelectionOptions};
-        QuizSelectionOptions = selection.options;
-        const QuizStore::Progress progress = [](int done, int total) {
-            if (fosc) fosc->setProgress(done, total);
-        };
-        started =
-            resuming ? engine_->resume(selection, progress) : engine_->start(selection, progress);
-        if (started && resuming) {
-            QuizEngine& e = *engine_;
-            const InterruptedQuizRecord& r = ResumeRecord;
-            // The total is taken anew (words may have been added or deleted);
-            // what remains is the pool actually found, so the quiz neither
-            // ends early nor runs past its words.
-            e.QuizTotal = resumeStore_->selectedCount();
-            e.QuizRemaining = static_cast<int>(e.pool().size());
-            e.QuizReached = std::clamp<int>(r.QuizReached, 1, e.QuizTotal);
-            e.QuizRightCount = r.QuizRightCount;
-            e.QuizWrongCount = r.QuizWrongCount;
-            e.QuizRandomIndex = r.QuizRandomIndex;
-            for (int k = 0; k < 10; ++k)
-                e.KnownAtAttempt[k] = r.KnownAtAttempt[k];
-        }
-    } catch (const platform::Error& error) {
-        failed = true;
-        if (fosc) fosc->finish();
-        platform::showMessage(error.message(), QStringLiteral("Fehler"), platform::Icon::Error);
+    bool started = openPool(resuming, failed);
+    if (!started && !failed && fosc) fosc->finish();
+    // "Ja" lets every complete word of the lessons in: the quiz the user asked
+    // for then starts on them at once instead of sending them back to the menu.
+    if (!started && !failed && offerSelectionReset() && !resuming) {
+        if (fosc) fosc->start();
+        started = openPool(false, failed);
+        if (!started && !failed)
+            platform::showMessage(NoCompleteWordMessage, QStringLiteral("Mitteilung"),
+                                  platform::Icon::Information);
     }
     if (!started) {
         if (fosc) fosc->finish();
         QuizNotStarted = true;
-        if (!failed &&
-            platform::showMessage(
-                QStringLiteral("Es konnten keine Vokabeln gefunden werden, die der Auswahl "
-                               "entsprechen. Sollen die Auswahloptionen auf den Standard "
-                               "zurückgesetzt werden, so dass eine Abfrage wieder möglich ist?"),
-                QStringLiteral("Mitteilung"), platform::Icon::Question,
-                platform::Buttons::YesNo) == platform::Answer::Yes) {
-            resetSelectionFilters(SelectionOptions);
-            saveSelectionOptions();
-        }
         store_->close();
         hide();
         UnlockMainMenus();
@@ -174,4 +149,49 @@ void Tabfrag::FormPaint() {
     ShowAttemptLabel();
     StartDemoTimer();
     if (fosc) fosc->finish();
+}
+
+bool Tabfrag::openPool(bool resuming, bool& failed) {
+    try {
+        const QuizSelection selection = resuming ? ResumeRecord.selection(SelectionOptions)
+                                                 : QuizSelection{QuizLessonCodes, SelectionOptions};
+        QuizSelectionOptions = selection.options;
+        const QuizStore::Progress progress = [](int done, int total) {
+            if (fosc) fosc->setProgress(done, total);
+        };
+        if (!resuming) return engine_->start(selection, progress);
+        if (!engine_->resume(selection, progress)) return false;
+        QuizEngine& e = *engine_;
+        const InterruptedQuizRecord& r = ResumeRecord;
+        // The total is taken anew (words may have been added or deleted);
+        // what remains is the pool actually found, so the quiz neither
+        // ends early nor runs past its words.
+        e.QuizTotal = resumeStore_->selectedCount();
+        e.QuizRemaining = static_cast<int>(e.pool().size());
+        e.QuizReached = std::clamp<int>(r.QuizReached, 1, e.QuizTotal);
+        e.QuizRightCount = r.QuizRightCount;
+        e.QuizWrongCount = r.QuizWrongCount;
+        e.QuizRandomIndex = r.QuizRandomIndex;
+        for (int k = 0; k < 10; ++k)
+            e.KnownAtAttempt[k] = r.KnownAtAttempt[k];
+        return true;
+    } catch (const platform::Error& error) {
+        failed = true;
+        if (fosc) fosc->finish();
+        platform::showMessage(error.message(), QStringLiteral("Fehler"), platform::Icon::Error);
+    }
+    return false;
+}
+
+bool Tabfrag::offerSelectionReset() {
+    if (platform::showMessage(
+            QStringLiteral("Es konnten keine Vokabeln gefunden werden, die der Auswahl "
+                           "entsprechen. Sollen die Auswahloptionen auf den Standard "
+                           "zurückgesetzt werden, so dass eine Abfrage wieder möglich ist?"),
+            QStringLiteral("Mitteilung"), platform::Icon::Question,
+            platform::Buttons::YesNo) != platform::Answer::Yes)
+        return false;
+    resetSelectionFilters(SelectionOptions);
+    saveSelectionOptions();
+    return true;
 }

@@ -46,6 +46,24 @@ constexpr BoolField BoolFields[] = {
 const QString SelectionWhat = QStringLiteral("Die Auswahleinstellungen");
 const QString MarksWhat = QStringLiteral("Die Lektionenauswahl");
 
+std::function<void(QByteArray&)>& printPartDefaults() {
+    // Reached from other units' static initialisation.
+    static std::function<void(QByteArray&)> write;
+    return write;
+}
+
+// Whether a record image holds bytes [from, from + size) and not as zeros
+// only: a window always writes some tick into its part.
+bool holdsPart(const QByteArray& image, int from, int size) {
+    if (image.size() < from + size) return false;
+    const auto part = image.cbegin() + from;
+    return std::any_of(part, part + size, [](char byte) { return byte != 0; });
+}
+
+bool holdsQuizPart(const QByteArray& image) {
+    return holdsPart(image, off::QuizPart, TSelectionOptionsRec::QuizPartSize);
+}
+
 // Found in any case, but a file of a database whose name differs only in case
 // is left to that database: this one then has a file of its own spelling.
 QString markFile(const QString& databaseBase, const QString& language, const char* suffix) {
@@ -108,7 +126,8 @@ void TSelectionOptionsRec::writeInto(QByteArray& image) const {
 }
 
 bool TSelectionOptionsRec::load(const QString& path) {
-    if (fromBytes(platform::readRecordFile(path, RecordSize))) return true;
+    const QByteArray image = platform::readRecordFile(path, RecordSize);
+    if (holdsQuizPart(image) && fromBytes(image)) return true;
     *this = TSelectionOptionsRec();
     return false;
 }
@@ -123,11 +142,23 @@ QStringList TSelectionOptionsRec::WordClassItems() {
 
 bool updateSelectionOptionsFile(const QString& path,
                                 const std::function<void(QByteArray& image)>& change) {
-    QByteArray image = platform::readRecordFile(path, TSelectionOptionsRec::RecordSize);
-    image.append(TSelectionOptionsRec::RecordSize - image.size(), '\0');
+    const QByteArray file = platform::readRecordFile(path, TSelectionOptionsRec::RecordSize);
+    QByteArray image(TSelectionOptionsRec::RecordSize, '\0');
+    if (holdsPart(file, 0, off::QuizPart))
+        image.replace(0, off::QuizPart, file.left(off::QuizPart));
+    else if (printPartDefaults())
+        printPartDefaults()(image);
+    if (holdsQuizPart(file))
+        image.replace(off::QuizPart, TSelectionOptionsRec::QuizPartSize, file.mid(off::QuizPart));
+    else
+        TSelectionOptionsRec().writeInto(image);
     change(image);
     image.resize(TSelectionOptionsRec::RecordSize);
     return platform::saveRecordFile(path, image, platform::RecordFolder::Create, SelectionWhat);
+}
+
+void setPrintPartDefaults(std::function<void(QByteArray& image)> write) {
+    printPartDefaults() = std::move(write);
 }
 
 // --- Files -------------------------------------------------------------------

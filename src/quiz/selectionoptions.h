@@ -6,7 +6,8 @@
 // to 271 to the quiz selection (direction, difficulty and field filters, word
 // class, the band of right answers). Each writer reads the file again, changes
 // only its own bytes and writes the whole record back, so neither disturbs the
-// other.
+// other. Whichever window writes the record first, the other's part starts as
+// that window shows a missing file.
 //
 // "<Datenbank><Sprache>aw.dat" (200 flags) and "...aw2.dat" (10,000 flags)
 // remember which lines of the lesson list were marked at the last quiz.
@@ -78,11 +79,12 @@ class TSelectionOptionsRec {
 
     // Reads the record. A missing, unreadable or short file gives the defaults
     // above (every difficulty ticked, foreign → native, the full band) and
-    // returns false.
+    // returns false; so does a quiz part of zeros, which no selection window
+    // wrote (it always stores a direction).
     bool load(const QString& path);
     // Writes bytes 236 to 271 into the file as it is now: the print window's
     // bytes 0 to 235 and the unused bytes 248 to 255 stay as the file holds
-    // them (zeros for a missing file). A failure is reported; false then.
+    // them. A failure is reported; false then.
     bool save(const QString& path) const;
 
     // The quiz part read from and written into a whole record image.
@@ -97,11 +99,17 @@ class TSelectionOptionsRec {
 extern TSelectionOptionsRec SelectionOptions;
 
 // Reads the selection options file, lets `change` set bytes in the 272-byte
-// image (zero-filled where the file was missing or short) and writes it back
-// whole; a failure is reported and returns false. Both windows sharing the
-// file write through this.
+// image and writes it back whole; a failure is reported and returns false.
+// Both windows sharing the file write through this. The image holds each part
+// the file holds; a part the file lacks, holds cut short or holds as zeros
+// (never written by its window) starts as its window shows a missing file.
 bool updateSelectionOptionsFile(const QString& path,
                                 const std::function<void(QByteArray& image)>& change);
+
+// Puts the print window's part as it shows a missing file into a record image.
+// The print window lies above this module and hands it in (printsettings.cpp);
+// until then that part starts as zeros.
+void setPrintPartDefaults(std::function<void(QByteArray& image)> write);
 
 // The selection options file for a language: "<Sprache>a.dat" when the
 // general settings ask for one file per language, "AuswOpt.dat" otherwise, in

@@ -8,11 +8,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -73,6 +76,35 @@ private slots:
         QCOMPARE(boxes[0].caption, QStringLiteral("Fehler"));
         QCOMPARE(boxes[0].text, QStringLiteral("Tabelle ist gesperrt."));
         QCOMPARE(boxes[1].text, QStringLiteral("kaputt"));
+    }
+
+    // Alt with a letter types nothing in a field nor picks an entry of a list,
+    // and a mnemonic still acts from there; AltGr keeps typing as Qt reports
+    // it under X (GroupSwitch) and under Windows (Ctrl+Alt).
+    void altWithALetterTypesNothing() {
+        QDialog window;
+        auto* line = new QLineEdit(&window);
+        auto* memo = new QPlainTextEdit(&window);
+        auto* list = new QComboBox(&window);
+        list->addItems({"Alle", "Verb"});
+        auto* button = new QPushButton("&Weiter", &window);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (QWidget* field : QList<QWidget*>{line, memo, list}) {
+            field->setFocus();
+            using Key = std::tuple<Qt::Key, const char*, Qt::KeyboardModifiers>;
+            for (const auto& [key, text, modifiers] : std::initializer_list<Key>{
+                     {Qt::Key_V, "v", Qt::AltModifier},
+                     {Qt::Key_Q, "Q", Qt::AltModifier | Qt::ShiftModifier},
+                     {Qt::Key_At, "@", Qt::GroupSwitchModifier},
+                     {Qt::Key_BraceLeft, "{", Qt::ControlModifier | Qt::AltModifier},
+                     {Qt::Key_W, "w", Qt::AltModifier}})
+                QTest::sendKeyEvent(QTest::Click, field, key, text, modifiers);
+        }
+        QCOMPARE(line->text() + memo->toPlainText() + list->currentText(), QString("@{@{Alle"));
+        QCOMPARE(clicks, 3);
     }
 
     // Qt's own dialogs and buttons speak German: the application object loads

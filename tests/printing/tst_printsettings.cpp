@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "printing/printsettings.h"
+#include "quiz/selectionoptions.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -298,16 +299,30 @@ class TestPrintSettings : public QObject {
         QCOMPARE(intAt(saved, 232), 3);
     }
 
-    void savingWithoutAFileWritesZerosForTheQuizPart() {
-        SelectionOptionsPath = WorkDir + "/data/Lateina.dat";
-        TPrintSelectionOptions options;
-        QVERIFY(options.save(PrintSelectionOptionsFile()));
-        const QByteArray saved = readFile(SelectionOptionsPath);
-        QCOMPARE(saved.size(), 272);
-        QCOMPARE(saved.mid(236), QByteArray(36, '\0'));
-        TPrintSelectionOptions back;
-        QVERIFY(back.load(SelectionOptionsPath));
-        QVERIFY(!back.cbus && !back.line && !back.cbra);
+    // Whichever window writes the shared record first, the other's part is as
+    // that window shows a missing file; so is a part held cut short or as zeros.
+    void theFirstWriterGivesTheOtherPartItsDefaults_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("missing") << "AuswOpt.dat" << QByteArray();
+        QTest::newRow("per language") << "Lateina.dat" << QByteArray();
+        QTest::newRow("short") << "AuswOpt.dat" << pattern(200);
+        QTest::newRow("zeros") << "AuswOpt.dat" << QByteArray(272, '\0');
+    }
+    void theFirstWriterGivesTheOtherPartItsDefaults() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, before);
+        const QString path = WorkDir + "/data/" + file;
+        QByteArray defaults(272, '\0');
+        TPrintSelectionOptions().writeInto(defaults);
+        TSelectionOptionsRec().writeInto(defaults);
+        for (const bool printFirst : {true, false}) {
+            QFile::remove(path);
+            if (!before.isEmpty()) writeFile(path, before);
+            QVERIFY(printFirst ? TPrintSelectionOptions().save(path)
+                               : TSelectionOptionsRec().save(path));
+            QCOMPARE(readFile(path), defaults);
+        }
     }
 
     // What the window writes back after its first show without files: every

@@ -569,25 +569,31 @@ class TestQuizWindow : public QObject {
         QCOMPARE(countersOf(table)["001A1:videre"].asked, 0);
     }
 
+    // "Ja" resets the filters, saves them and starts the quiz on them at
+    // once; lessons without a complete word say so instead.
+    void noWordFound_data() {
+        QTest::addColumn<QByteArray>("translation");
+        QTest::newRow("complete word") << QByteArray("lieben");
+        QTest::newRow("no complete word") << QByteArray();
+    }
     void noWordFound() {
-        freshTable({{"001A1", "amare", "lieben", 0, 0, 3}});
+        QFETCH(QByteArray, translation);
+        const bool starts = !translation.isEmpty();
+        freshTable({{"001A1", "amare", translation.constData(), 0, 0, 3}});
         SelectionOptions.n = false;
         nextAnswer = platform::Answer::Yes;
-        QVERIFY(!startQuiz({"001A1"}));
-        QVERIFY(QuizNotStarted);
-        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(startQuiz({"001A1"}), starts);
+        QCOMPARE(boxes.size(), starts ? 1 : 2);
         QCOMPARE(boxes[0].caption, QStringLiteral("Mitteilung"));
         QVERIFY(boxes[0].text.startsWith("Es konnten keine Vokabeln gefunden werden"));
-        QVERIFY(!abfrag->isVisible());
-        QVERIFY(Form1->isVisible());
-        QVERIFY(Form1->DatenbankMenu->menuAction()->isEnabled());
-        // "Ja" put the filters back so that the next quiz can start.
-        QVERIFY(SelectionOptions.n);
+        QVERIFY(boxes.last().text.startsWith(starts ? "Es konnten" : "Die gewählten Lektionen"));
+        QCOMPARE(abfrag->isVisible(), starts);
+        QCOMPARE(Form1->isVisible(), !starts);
+        QCOMPARE(Form1->DatenbankMenu->menuAction()->isEnabled(), !starts);
         TSelectionOptionsRec saved;
         QVERIFY(saved.load(SelectionOptionsPath.isEmpty() ? program.filePath("data/AuswOpt.dat")
                                                           : SelectionOptionsPath));
         QVERIFY(saved.n);
-        QVERIFY(startQuiz({"001A1"}));
         abfrag->close();
     }
 

@@ -135,14 +135,19 @@ class TestSelectionOptions : public QObject {
         QCOMPARE(record.SelStart, 0);
         QCOMPARE(record.SelEnd, 100);
 
-        // Saving into a short file keeps what is there and fills the rest.
+        // A quiz part of zeros no selection window wrote: the defaults.
+        writeFile(path, QByteArray(272, '\0'));
+        record.sl = false;
+        QVERIFY(!record.load(path));
+        QVERIFY(record.sl && record.ss);
+
+        // A print part cut short starts anew (zeros without the print window).
         writeFile(path, QByteArray(100, 'p'));
         QVERIFY(!record.load(path));
         QVERIFY(record.save(path));
         const QByteArray written = readFile(path);
         QCOMPARE(written.size(), 272);
-        QCOMPARE(written.left(100), QByteArray(100, 'p'));
-        QCOMPARE(written.mid(100, 136), QByteArray(136, '\0'));
+        QCOMPARE(written.left(236), QByteArray(236, '\0'));
         QCOMPARE(written[236], char(1));
 
         // No file at all: zeros for the print window's part.
