@@ -832,20 +832,20 @@ class TestBackupArchive : public QObject {
                 platform::RestoreLock second;
                 Outcome inner = Outcome::Failed;
                 BeforeNameGoes race(stale, [&] { inner = second.take(folder + "/Caesar"); });
-                QCOMPARE(first.take(folder + "/Caesar"), Outcome::Busy);
+                QCOMPARE(first.take(folder + "/Caesar"), Outcome::Taken);
                 QVERIFY(race.ran());
-                QCOMPARE(inner, Outcome::Taken);
+                QCOMPARE(inner, Outcome::Busy);
                 QCOMPARE(filesBelow(folder), QStringList(stale.section('/', -1)) + database);
             }
             QCOMPARE(filesBelow(folder), database);
             QVERIFY(leftByAKilledCopy());
             {
                 platform::RestoreLock taker;
-                Outcome inner = Outcome::Failed;
-                BeforeNameGoes race(stale, [&] { inner = taker.take(folder + "/Caesar"); });
-                QVERIFY(platform::restoreAtWork(folder));
+                bool atWork = false;
+                BeforeNameGoes race(stale, [&] { atWork = platform::restoreAtWork(folder); });
+                QCOMPARE(taker.take(folder + "/Caesar"), Outcome::Taken);
                 QVERIFY(race.ran());
-                QCOMPARE(inner, Outcome::Taken);
+                QVERIFY(atWork);
                 QCOMPARE(restored(), busy);
             }
             QCOMPARE(restored(), QString());
