@@ -164,8 +164,11 @@ bool stillNamed(int handle, const QString& path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// Keeps errno, for callers that give up.
 void removeIfStillNamed(int handle, const QString& path) {
+    const int cause = errno;
     if (stillNamed(handle, path)) ::unlink(encoded(path).constData());
+    errno = cause;
 }
 
 // What stands at a lock name.
@@ -203,23 +206,30 @@ bool lacksLinks(int error) {
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// A file holding `record`, written and flushed under a name of a restore's
-// (known to the start-up's clean-up, should this copy end meanwhile) beside
-// `path`, so that it is whole before it gets a name another copy looks at.
-// Returns its handle, or -1.
-int writtenAside(QTemporaryFile& file, const QString& path, const QByteArray& record) {
-    file.setFileTemplate(restoreTemporaryTemplate(QFileInfo(path).absolutePath()));
-    if (!file.open()) return -1;
-    const int handle = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
-    // Readable whatever the mask, so that other users' copies see it.
-    if (handle >= 0 && ::fchmod(handle, 0644) == 0 &&
-        ::pwrite(handle, record.constData(), size_t(record.size()), 0) == record.size() &&
-        ::fsync(handle) == 0)
-        return handle;
+// Closes a handle given up, keeping errno; returns -1.
+int givenUp(int handle) {
     const int cause = errno;
     if (handle >= 0) ::close(handle);
     errno = cause;
     return -1;
+}
+
+// Writes `record` into a new file and flushes it, readable whatever the
+// mask, so that other users' copies see it.
+bool writeRecord(int handle, const QByteArray& record) {
+    return ::fchmod(handle, 0644) == 0 &&
+           ::pwrite(handle, record.constData(), size_t(record.size()), 0) == record.size() &&
+           ::fsync(handle) == 0;
+}
+
+// A file holding `record`, written under a name of a restore's (known to the
+// start-up's clean-up, should this copy end meanwhile) beside `path`, so
+// that it is whole before it gets a name another copy looks at.
+int writtenAside(QTemporaryFile& file, const QString& path, const QByteArray& record) {
+    file.setFileTemplate(restoreTemporaryTemplate(QFileInfo(path).absolutePath()));
+    if (!file.open()) return -1;
+    const int handle = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    return handle >= 0 && writeRecord(handle, record) ? handle : givenUp(handle);
 }
 
 // Makes the file `path` holding `record`, or fails (EEXIST) when anything
@@ -231,27 +241,18 @@ int makeWhole(const QString& path, const QByteArray& record) {
     const int handle = writtenAside(aside, path, record);
     if (handle < 0) return -1;
     const QByteArray name = encoded(path);
-    if (::link(encoded(aside.fileName()).constData(), name.constData()) == 0 ||
-        (errno == EEXIST && stillNamed(handle, path))) // a network's reply lost and sent again
-        return handle;
+    if (::link(encoded(aside.fileName()).constData(), name.constData()) == 0) return handle;
     const int cause = errno;
-    ::close(handle);
-    if (!lacksLinks(cause)) {
-        errno = cause;
-        return -1;
-    }
+    // A network's reply lost and the call sent again finds its own link.
+    if (cause == EEXIST && stillNamed(handle, path)) return handle;
+    givenUp(handle);
+    errno = cause;
+    if (!lacksLinks(cause)) return -1;
     const int made =
         ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (made < 0) return -1;
-    ::fchmod(made, 0644);
-    if (::pwrite(made, record.constData(), size_t(record.size()), 0) == record.size() &&
-        ::fsync(made) == 0)
-        return made;
-    const int failed = errno;
-    ::unlink(name.constData());
-    ::close(made);
-    errno = failed;
-    return -1;
+    if (made < 0 || writeRecord(made, record)) return made;
+    removeIfStillNamed(made, path);
+    return givenUp(made);
 }
 
 // Puts a file holding `record` in the place of what stands at `path`, in one
@@ -259,15 +260,11 @@ int makeWhole(const QString& path, const QByteArray& record) {
 int replaceWhole(const QString& path, const QByteArray& record) {
     QTemporaryFile aside;
     const int handle = writtenAside(aside, path, record);
-    if (handle < 0) return -1;
-    if (::rename(encoded(aside.fileName()).constData(), encoded(path).constData()) == 0) {
-        aside.setAutoRemove(false);
-        return handle;
-    }
-    const int cause = errno;
-    ::close(handle);
-    errno = cause;
-    return -1;
+    if (handle < 0 ||
+        ::rename(encoded(aside.fileName()).constData(), encoded(path).constData()) != 0)
+        return givenUp(handle);
+    aside.setAutoRemove(false);
+    return handle;
 }
 
 enum class TakeOver { Done, Busy, Again, Failed };
@@ -310,10 +307,8 @@ TakeOver takeOverStale(int handle, const QString& path, int* taken, int depth = 
         const bool done = taken ? *taken >= 0 : ::unlink(encoded(path).constData()) == 0;
         outcome = done ? TakeOver::Done : TakeOver::Failed;
     }
-    const int cause = errno;
     removeIfStillNamed(claim, claimPath);
-    ::close(claim);
-    errno = cause;
+    givenUp(claim);
     return outcome;
 }
 
@@ -433,9 +428,7 @@ RestoreLock::Attempt RestoreLock::attempt(const QString& base) {
     }
     const int refused = ::flock(handle, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     const auto give = [&](Attempt outcome) {
-        const int cause = errno;
-        ::close(handle);
-        errno = cause;
+        givenUp(handle);
         return outcome;
     };
     if (refused == EWOULDBLOCK) return give(Attempt::Busy);

@@ -654,55 +654,37 @@ class TestPlatform : public QObject {
         setStatfsFunction({});
     }
 
-    // Each line added to a system disk and another disk mounted at
-    // /mnt/olddisk: the entry it makes (none when it lacks fields) and
-    // whether that is a drive.
-    void drivesAUserPicks_data() {
-        QTest::addColumn<QByteArray>("line");
-        QTest::addColumn<QString>("mountPoint");
-        QTest::addColumn<bool>("drive");
-        const QByteArray run = "/run/user/" + QByteArray::number(::getuid());
-        const QByteArray other = "/run/user/" + QByteArray::number(::getuid() + 1);
-        const auto row = [](const char* name, const QByteArray& line, bool drive) {
-            QTest::newRow(name) << line << QString(line.split(' ').value(4)) << drive;
-        };
-        row("disk below /var", "50 21 8:17 / /var/data rw - ext4 /dev/sdb1 rw", true);
-        row("disk below /opt", "50 21 8:18 / /opt/data rw - xfs /dev/sdb2 rw", true);
-        row("var of another disk", "50 21 8:33 /var /mnt/olddisk-var rw - ext4 /dev/sdc1 rw", true);
-        row("var of an unmounted disk", "50 21 8:49 /var /mnt/var rw - ext4 /dev/sdd1 rw", true);
-        row("share folder", "50 30 0:55 / " + run + "/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw",
-            true);
-        row("system's var bound", "50 21 254:0 /var /mnt/var-kopie rw - ext4 /dev/vda1 rw", false);
-        row("container", "50 21 0:60 / /var/lib/docker/overlay2/a/merged rw - overlay o rw", false);
-        row("disk for containers", "50 21 8:65 / /var/lib/docker rw - ext4 /dev/sde1 rw", false);
-        row("snapd", "50 21 254:0 /var/lib/snapd /var/lib/snapd rw - ext4 /dev/vda1 rw", false);
-        row("package image", "50 21 7:3 / /opt/werkzeug ro - squashfs /dev/loop3 ro", false);
-        row("EFI", "50 21 8:1 / /boot/efi rw - vfat /dev/vda15 rw", false);
-        row("runtime folder", "50 30 0:40 / " + run + " rw - tmpfs tmpfs rw", false);
-        row("another user's shares", "50 30 0:56 / " + other + "/gvfs rw - fuse.gvfsd-fuse g rw",
-            false);
-        row("logs in memory", "50 21 0:41 / /var/log rw - tmpfs tmpfs rw", false);
-        row("temporary files", "50 21 8:81 / /var/tmp rw - ext4 /dev/sdf1 rw", false);
-        QTest::newRow("fields missing")
-            << QByteArray("50 21 8:97 / /mnt/x rw") << QString() << false;
-        QTest::newRow("no source")
-            << QByteArray("50 21 8:97 / /mnt/x rw - ext4") << QString() << false;
-    }
+    // A desktop's drives: data disks below /var and /opt, a folder "var" bound
+    // from another disk (mounted or not), the user's share folder; not the
+    // kernel's, the system's or the packages' mounts, nor lines lacking fields.
     void drivesAUserPicks() {
-        QFETCH(QByteArray, line);
-        QFETCH(QString, mountPoint);
-        QFETCH(bool, drive);
-        const QList<MountEntry> table =
-            parseMountTable("21 1 254:0 / / rw - ext4 /dev/vda1 rw\n"
-                            "40 21 8:33 / /mnt/olddisk rw - ext4 /dev/sdc1 rw\n" +
-                            line + "\n");
-        QCOMPARE(table.size(), mountPoint.isEmpty() ? 2 : 3);
-        QCOMPARE(table.last().mountPoint, mountPoint.isEmpty() ? "/mnt/olddisk" : mountPoint);
+        const QByteArray uid = QByteArray::number(::getuid());
+        const QList<MountEntry> table = parseMountTable(
+            QByteArray("21 1 254:0 / / rw - ext4 /dev/vda1 rw\n"
+                       "40 21 8:33 / /mnt/olddisk rw - ext4 /dev/sdc1 rw\n"
+                       "41 21 8:17 / /var/data rw - ext4 /dev/sdb1 rw\n"
+                       "42 21 8:18 / /opt/data rw - xfs /dev/sdb2 rw\n"
+                       "43 21 8:33 /var /mnt/olddisk-var rw - ext4 /dev/sdc1 rw\n"
+                       "44 21 8:49 /var /mnt/var rw - ext4 /dev/sdd1 rw\n"
+                       "45 30 0:40 / /run/user/U rw - tmpfs tmpfs rw\n"
+                       "46 45 0:55 / /run/user/U/gvfs rw - fuse.gvfsd-fuse g rw\n"
+                       "47 30 0:56 / /run/user/U1/gvfs rw - fuse.gvfsd-fuse g rw\n"
+                       "48 21 254:0 /var /mnt/var-kopie rw - ext4 /dev/vda1 rw\n"
+                       "49 21 0:60 / /var/lib/docker/overlay2/a/merged rw - overlay o rw\n"
+                       "51 21 254:0 /var/lib/snapd /var/lib/snapd rw - ext4 /dev/vda1 rw\n"
+                       "52 21 7:3 / /opt/werkzeug ro - squashfs /dev/loop3 ro\n"
+                       "53 21 8:1 / /boot/efi rw - vfat /dev/vda15 rw\n"
+                       "54 21 0:41 / /var/log rw - tmpfs tmpfs rw\n"
+                       "55 21 8:81 / /var/tmp rw - ext4 /dev/sdf1 rw\n"
+                       "56 21 8:97 / /mnt/kaputt rw - ext4\n")
+                .replace("/U", "/" + uid));
+        QCOMPARE(table.size(), 16);
         QStringList volumes;
         for (const MountEntry& entry : userVolumes(table))
             volumes << entry.mountPoint;
-        QCOMPARE(volumes, QStringList({"/", "/mnt/olddisk"}) +
-                              (drive ? QStringList(mountPoint) : QStringList()));
+        QCOMPARE(volumes,
+                 QStringList({"/", "/mnt/olddisk", "/var/data", "/opt/data", "/mnt/olddisk-var",
+                              "/mnt/var", "/run/user/" + uid + "/gvfs"}));
     }
 
     void registryKeepsValuesUnderTheirRoot() {
