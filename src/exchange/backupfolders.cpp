@@ -18,9 +18,10 @@
 namespace {
 
 // Each entry of the drive box holds its root (Qt::UserRole), its name without
-// a state and whether it answered.
+// a state, whether it answered and whether it stays without a size of its own.
 constexpr int DriveNameRole = Qt::UserRole + 1;
 constexpr int DriveStateRole = Qt::UserRole + 2;
+constexpr int DriveSizelessRole = Qt::UserRole + 3;
 enum DriveState { DriveAsked, DriveReady, DriveNotReady, DriveSilent };
 
 void setDriveState(QComboBox* drives, int index, DriveState state) {
@@ -39,10 +40,19 @@ void setDriveState(QComboBox* drives, int index, DriveState state) {
     }
 }
 
-void addDrive(QComboBox* drives, const QString& name, const QString& root) {
+void addDrive(QComboBox* drives, const QString& name, const QString& root, bool sizeless = false) {
     drives->addItem(name, root);
     drives->setItemData(drives->count() - 1, name, DriveNameRole);
     drives->setItemData(drives->count() - 1, DriveAsked, DriveStateRole);
+    drives->setItemData(drives->count() - 1, sizeless, DriveSizelessRole);
+}
+
+QString driveName(const platform::MountEntry& volume) {
+    if (platform::isShareFolder(volume))
+        return QStringLiteral("Netzwerkfreigaben (%1)").arg(volume.mountPoint);
+    const QString label = platform::volumeLabel(volume.device);
+    return label.isEmpty() ? volume.mountPoint
+                           : volume.mountPoint + QStringLiteral(" [") + label + ']';
 }
 
 } // namespace
@@ -87,8 +97,7 @@ void DriveFolderPicker::refresh() {
     for (const platform::MountEntry& volume : platform::userVolumes(platform::readMountTable())) {
         const QString root = volume.mountPoint;
         if (drives_->findData(root) >= 0) continue;
-        const QString label = platform::volumeLabel(volume.device);
-        addDrive(drives_, label.isEmpty() ? root : root + QStringLiteral(" [") + label + ']', root);
+        addDrive(drives_, driveName(volume), root, platform::isShareFolder(volume));
         asking_.append({root, platform::FileSystemQuestion::ask(root)});
     }
     // A drive listed now may hold the folder more closely than the one before.
@@ -122,7 +131,8 @@ void DriveFolderPicker::pollDrives() {
         if (index < 0) continue;
         if (answer.state == State::Failed)
             setDriveState(drives_, index, DriveNotReady);
-        else if (answer.bytesTotal > 0 || index == drives_->currentIndex())
+        else if (answer.bytesTotal > 0 || index == drives_->currentIndex() ||
+                 drives_->itemData(index, DriveSizelessRole).toBool())
             setDriveState(drives_, index, DriveReady);
         else
             drives_->removeItem(index); // a system file system without room for files

@@ -13,6 +13,7 @@
 #include <sys/vfs.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace platform {
 
@@ -42,6 +43,48 @@ bool isBelow(const QString& folder, const QString& path) {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
+QString shareFolder() {
+    return QStringLiteral("/run/user/%1/gvfs").arg(::getuid());
+}
+
+// The folders of the system and of its packages, where a mount is the
+// system's. Below /var only those the system keeps there count, since an
+// administrator mounts data disks beside them ("/var/data"); below /opt
+// none does, since a package mounted there is an image, told by its type.
+// Of /run, removable media and the desktop's share folder are the user's.
+bool isSystemFolder(const QString& path) {
+    for (const char* system : {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64",
+                               "/libx32", "/proc", "/sbin", "/snap", "/sys", "/usr"})
+        if (isBelow(QLatin1String(system), path)) return true;
+    if (path == QLatin1String("/var") || path == QLatin1String("/opt")) return true;
+    for (const char* system : {"account", "backups", "cache", "crash", "games", "lib", "local",
+                               "lock", "log", "mail", "opt", "run", "snap", "spool", "tmp", "yp"})
+        if (isBelow(QLatin1String("/var/") + QLatin1String(system), path)) return true;
+    return isBelow(QStringLiteral("/run"), path) && !isBelow(QStringLiteral("/run/media"), path) &&
+           path != shareFolder();
+}
+
+bool sameFileSystem(const MountEntry& one, const MountEntry& other) {
+    if (one.deviceNumber.isEmpty() || other.deviceNumber.isEmpty())
+        return one.device == other.device;
+    return one.deviceNumber == other.deviceNumber;
+}
+
+// Whether a bind mount shows a folder the system uses: one that another
+// mount of its file system shows in a system folder. A folder "/var" of
+// another disk is no system folder, wherever that disk is mounted.
+bool showsSystemFolder(const MountEntry& bind, const QList<MountEntry>& table) {
+    if (bind.root == QDir::rootPath()) return false;
+    for (const MountEntry& other : table) {
+        const bool whole = other.root == QDir::rootPath();
+        if (!sameFileSystem(other, bind) || !(whole || isBelow(other.root, bind.root))) continue;
+        const QString below = bind.root.mid(whole ? 0 : other.root.size());
+        if (isSystemFolder(QDir::cleanPath(other.mountPoint + QLatin1Char('/') + below)))
+            return true;
+    }
+    return false;
+}
+
 using Clock = std::chrono::steady_clock;
 
 } // namespace
@@ -55,10 +98,15 @@ QList<MountEntry> parseMountTable(const QByteArray& table) {
         // optional fields, "-", type, source, options of the file system.
         const qsizetype separator = fields.indexOf("-", 6);
         if (separator >= 6 && separator + 2 < fields.size()) {
-            entries.append({decodeField(fields.at(separator + 2)), decodeField(fields.at(4)),
-                            decodeField(fields.at(separator + 1)), decodeField(fields.at(3))});
+            if (fields.at(3).startsWith('/') && fields.at(4).startsWith('/'))
+                entries.append({decodeField(fields.at(separator + 2)), decodeField(fields.at(4)),
+                                decodeField(fields.at(separator + 1)), decodeField(fields.at(3)),
+                                QString::fromLatin1(fields.at(2))});
             continue;
         }
+        // mounts: source, mount point, type, …; a line of mountinfo that
+        // lacks fields has its parent's number there.
+        if (!fields.at(1).startsWith('/')) continue;
         entries.append(
             {decodeField(fields.at(0)), decodeField(fields.at(1)), decodeField(fields.at(2))});
     }
@@ -74,17 +122,17 @@ QList<MountEntry> readMountTable() {
 // A drive is a place a user keeps files on: a disk, a stick, a CD, a network
 // share. Left out are
 // - the kernel's own file systems (proc, sysfs, cgroup, …);
-// - mounts in the system's folders (/boot, /etc, /snap, /usr, /var, …; /run
-//   except /run/media, where removable media go): a stick's type at /boot/efi
-//   is still the system's;
+// - mounts in the system's folders (see isSystemFolder): a stick's type at
+//   /boot/efi is still the system's;
 // - file systems in memory, read-only images and layers (tmpfs, the squashfs
-//   of a snap package, a container's overlay);
+//   of a snap package or of a package below /opt, a container's overlay);
 // - mounts with a hidden folder on their way (an AppImage's /tmp/.mount_…),
 //   which the folder tree does not show either;
-// - bind mounts that show a system folder somewhere else.
+// - bind mounts that show a system folder somewhere else; a folder of
+//   another disk stays, whatever its name.
 // The root stays whatever it is, since it holds every folder; so does what the
 // user mounted in the home folder, unless it is hidden or of the kernel.
-bool isSystemMount(const MountEntry& entry) {
+bool isSystemMount(const MountEntry& entry, const QList<MountEntry>& table) {
     static const QSet<QString> kernelTypes{
         "autofs",     "binfmt_misc", "bpf",       "cgroup",   "cgroup2", "configfs",
         "debugfs",    "devpts",      "devtmpfs",  "efivarfs", "fusectl", "hugetlbfs",
@@ -95,15 +143,7 @@ bool isSystemMount(const MountEntry& entry) {
         "overlay", "aufs",  "fuse.squashfuse", "fuse.snapfuse", "fuse.fuse-overlayfs"};
     if (kernelTypes.contains(entry.type)) return true;
     if (entry.mountPoint == QDir::rootPath()) return false;
-    const auto isSystemFolder = [](const QString& path) {
-        for (const char* system :
-             {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64", "/libx32", "/opt",
-              "/proc", "/sbin", "/snap", "/sys", "/usr", "/var"})
-            if (isBelow(QLatin1String(system), path)) return true;
-        return isBelow(QStringLiteral("/run"), path) &&
-               !isBelow(QStringLiteral("/run/media"), path);
-    };
-    if (entry.root != QDir::rootPath() && isSystemFolder(entry.root)) return true;
+    if (showsSystemFolder(entry, table)) return true;
     if (entry.mountPoint.contains(QStringLiteral("/."))) return true;
     if (isBelow(QDir::homePath(), entry.mountPoint)) return false;
     return isSystemFolder(entry.mountPoint) || memoryImageAndLayerTypes.contains(entry.type);
@@ -113,11 +153,15 @@ QList<MountEntry> userVolumes(const QList<MountEntry>& table) {
     QList<MountEntry> volumes;
     QSet<QString> seen;
     for (const MountEntry& entry : table) {
-        if (isSystemMount(entry) || seen.contains(entry.mountPoint)) continue;
+        if (isSystemMount(entry, table) || seen.contains(entry.mountPoint)) continue;
         seen.insert(entry.mountPoint);
         volumes << entry;
     }
     return volumes;
+}
+
+bool isShareFolder(const MountEntry& entry) {
+    return entry.mountPoint == shareFolder();
 }
 
 QString volumeLabel(const QString& device) {

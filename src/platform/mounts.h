@@ -22,19 +22,26 @@ struct MountEntry {
     // The folder of the file system that the mount shows: "/" unless it is a
     // bind mount of a folder (only /proc/self/mountinfo tells).
     QString root = QStringLiteral("/");
+    // The file system's "major:minor" (only /proc/self/mountinfo tells).
+    QString deviceNumber{};
 };
 
 // The entries of a table in the format of /proc/self/mountinfo or of
 // /proc/self/mounts; the octal escapes of its fields ("\040" for a blank)
-// are decoded.
+// are decoded. A line that lacks fields of its format is no entry.
 QList<MountEntry> parseMountTable(const QByteArray& table);
 // The table of MountTablePath (tests point it at a file of their own).
 extern QString MountTablePath;
 QList<MountEntry> readMountTable();
-// A mount that is no drive a user would pick a folder on (see mounts.cpp).
-bool isSystemMount(const MountEntry& entry);
+// A mount of `table` that is no drive a user would pick a folder on (see
+// mounts.cpp).
+bool isSystemMount(const MountEntry& entry, const QList<MountEntry>& table);
 // The mounts a user may keep files on, in table order, each mount point once.
 QList<MountEntry> userVolumes(const QList<MountEntry>& table);
+// The desktop's folder of network shares ("/run/user/<uid>/gvfs"): the
+// shares opened in the file manager are folders in it, and it has no size
+// of its own.
+bool isShareFolder(const MountEntry& entry);
 // The name the system gives the device's volume ("" when it has none).
 QString volumeLabel(const QString& device);
 

@@ -1,6 +1,5 @@
 #include "platform/restorelock.h"
 
-#include "platform/filemoves.h"
 #include "platform/temporaryfiles.h"
 
 #include <QCryptographicHash>
@@ -17,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -25,8 +25,10 @@ namespace {
 // The names a lock may take, when what stands at the first ones is no lock
 // file of the program.
 constexpr int LockNames = 4;
-// A lock file is made empty and then signed by its copy of the program;
-// where the file system has no locks, an empty one counts as held this long.
+// A lock file of an earlier version was made empty and then signed by its
+// copy of the program, and one taken over where the file system has locks is
+// signed again in place: where the file system has no locks, one whose
+// record is not yet whole counts as held this long.
 constexpr qint64 SigningSeconds = 10;
 // A lock file of an earlier version is empty; one of this version holds a
 // record of its copy of the program, which is short.
@@ -122,14 +124,18 @@ bool parsed(const QByteArray& record, Owner& owner) {
     return process > 0 && process <= std::numeric_limits<pid_t>::max();
 }
 
+// Whether a record is one of the program's, whole or still being written.
+bool looksLikeRecord(const QByteArray& record) {
+    return Signature.startsWith(record) || record.startsWith(Signature);
+}
+
 // Whether a copy of the program that made the lock file (`record`, changed
 // `age` seconds ago) still runs. A copy on another machine, or among process
 // numbers this one does not see, cannot be looked at: its lock holds until
 // it is as old as a leftover. One not yet signed holds for a moment.
 bool ownerRuns(const QByteArray& record, qint64 age) {
-    if (record.isEmpty()) return qAbs(age) < SigningSeconds;
     Owner owner;
-    if (!parsed(record, owner)) return false;
+    if (!parsed(record, owner)) return qAbs(age) < SigningSeconds;
     const Owner self = thisCopy();
     if (owner.host != self.host) return age < LeftoverAgeSeconds;
     if (owner.boot != self.boot) return false; // the machine has started again since
@@ -158,46 +164,21 @@ bool stillNamed(int handle, const QString& path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// Keeps errno, for callers that give up.
 void removeIfStillNamed(int handle, const QString& path) {
+    const int cause = errno;
     if (stillNamed(handle, path)) ::unlink(encoded(path).constData());
-}
-
-enum class TakeOver { Done, Raced, Failed };
-
-// Takes the stale lock file open at `handle` away from its name `path` where
-// the file system has no locks, in a step that only one of two copies doing
-// so at once can take: the file is renamed to a name of this copy's own, and
-// removed only when it is what was renamed. Raced when another copy took it
-// away first, perhaps making its own lock meanwhile, which then goes back to
-// its name. (Only a third copy making a lock in that moment could keep it
-// out.)
-TakeOver takeAwayStale(int handle, const QString& path) {
-    if (!stillNamed(handle, path)) return TakeOver::Raced;
-    // A name known to the start-up's clean-up, should this copy end here.
-    QTemporaryFile own(restoreTemporaryTemplate(QFileInfo(path).absolutePath()));
-    const QString ownName = own.open() ? own.fileName() : QString();
-    if (ownName.isEmpty()) {
-        removeIfStillNamed(handle, path);
-        return stillNamed(handle, path) ? TakeOver::Failed : TakeOver::Done;
-    }
-    if (::rename(encoded(path).constData(), encoded(ownName).constData()) != 0)
-        return errno == ENOENT ? TakeOver::Raced : TakeOver::Failed;
-    if (stillNamed(handle, ownName)) {
-        ::unlink(encoded(ownName).constData());
-        return TakeOver::Done;
-    }
-    renameNew(ownName, path);
-    return TakeOver::Raced;
+    errno = cause;
 }
 
 // What stands at a lock name.
 enum class Found { Nothing, Lock, Other, Unreadable, Failed };
 
 // Opens the entry at a lock name when it is a lock file: a regular file,
-// never one reached through a link, empty or holding a record. Nothing that
-// could block (a FIFO) or act (a device) is opened. For writing where this
-// user may (on a network file system an exclusive lock needs it), else for
-// reading, so that another user's lock can be looked at.
+// never one reached through a link, holding a record or the start of one.
+// Nothing that could block (a FIFO) or act (a device) is opened. For writing
+// where this user may (on a network file system an exclusive lock needs it),
+// else for reading, so that another user's lock can be looked at.
 Found openLock(const QString& path, int& handle, QByteArray& record) {
     handle = -1;
     const QByteArray name = encoded(path);
@@ -214,22 +195,128 @@ Found openLock(const QString& path, int& handle, QByteArray& record) {
         return errno == EACCES || errno == EPERM ? Found::Unreadable : Found::Failed;
     }
     record = readAt(handle, MaxLockBytes + 1);
-    Owner owner;
-    if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) &&
-        (record.isEmpty() || parsed(record, owner)))
+    if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && looksLikeRecord(record))
         return Found::Lock;
     ::close(handle);
     handle = -1;
     return Found::Other;
 }
 
-// Writes the record of this copy into its lock file; `synced` where the
-// file is the lock itself, so that other machines see it.
-bool sign(int handle, bool synced) {
-    const QByteArray record = recordOf(thisCopy());
-    return ::ftruncate(handle, 0) == 0 &&
+bool lacksLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Closes a handle given up, keeping errno; returns -1.
+int givenUp(int handle) {
+    const int cause = errno;
+    if (handle >= 0) ::close(handle);
+    errno = cause;
+    return -1;
+}
+
+// Writes `record` into a new file and flushes it, readable whatever the
+// mask, so that other users' copies see it.
+bool writeRecord(int handle, const QByteArray& record) {
+    return ::fchmod(handle, 0644) == 0 &&
            ::pwrite(handle, record.constData(), size_t(record.size()), 0) == record.size() &&
-           (!synced || ::fsync(handle) == 0);
+           ::fsync(handle) == 0;
+}
+
+// A file holding `record`, written under a name of a restore's (known to the
+// start-up's clean-up, should this copy end meanwhile) beside `path`, so
+// that it is whole before it gets a name another copy looks at.
+int writtenAside(QTemporaryFile& file, const QString& path, const QByteArray& record) {
+    file.setFileTemplate(restoreTemporaryTemplate(QFileInfo(path).absolutePath()));
+    if (!file.open()) return -1;
+    const int handle = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    return handle >= 0 && writeRecord(handle, record) ? handle : givenUp(handle);
+}
+
+// Makes the file `path` holding `record`, or fails (EEXIST) when anything
+// stands there: linked into place whole, where the file system has hard
+// links; else made there and then written, and other copies take a record
+// not yet whole for one being written. Returns its handle, or -1.
+int makeWhole(const QString& path, const QByteArray& record) {
+    QTemporaryFile aside;
+    const int handle = writtenAside(aside, path, record);
+    if (handle < 0) return -1;
+    const QByteArray name = encoded(path);
+    if (::link(encoded(aside.fileName()).constData(), name.constData()) == 0) return handle;
+    const int cause = errno;
+    // A network's reply lost and the call sent again finds its own link.
+    if (cause == EEXIST && stillNamed(handle, path)) return handle;
+    givenUp(handle);
+    errno = cause;
+    if (!lacksLinks(cause)) return -1;
+    const int made =
+        ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (made < 0 || writeRecord(made, record)) return made;
+    removeIfStillNamed(made, path);
+    return givenUp(made);
+}
+
+// Puts a file holding `record` in the place of what stands at `path`, in one
+// step. Returns its handle, or -1.
+int replaceWhole(const QString& path, const QByteArray& record) {
+    QTemporaryFile aside;
+    const int handle = writtenAside(aside, path, record);
+    if (handle < 0 ||
+        ::rename(encoded(aside.fileName()).constData(), encoded(path).constData()) != 0)
+        return givenUp(handle);
+    aside.setAutoRemove(false);
+    return handle;
+}
+
+enum class TakeOver { Done, Busy, Again, Failed };
+
+// How many claims in a row may have been left by copies killed while they
+// took over a stale file, before the next copy gives up.
+constexpr int ClaimsOfClaims = 4;
+
+// Takes a stale file, open at `handle`, away from its name `path` where the
+// file system has no locks: replaces it with a lock of this copy (`taken`
+// gets its handle) or, without `taken`, removes it. Of copies doing so at
+// once, one only does, the one that makes the claim: a file beside it named
+// after the stale file, holding this copy's record. Only the maker of the
+// claim changes what stands at the name, once, after it has seen the stale
+// file still there; and a copy that makes the claim later, after the first
+// has let it go, finds another file at the name. A claim whose maker was
+// killed is stale in turn and taken over the same way.
+TakeOver takeOverStale(int handle, const QString& path, int* taken, int depth = 0) {
+    struct stat stale {};
+    if (::fstat(handle, &stale) != 0) return TakeOver::Failed;
+    const QString claimPath = path + QStringLiteral(".%1").arg(quint64(stale.st_ino), 0, 16);
+    const QByteArray record = recordOf(thisCopy());
+    int claim = makeWhole(claimPath, record);
+    if (claim < 0 && errno != EEXIST) return TakeOver::Failed;
+    if (claim < 0) {
+        int other = -1;
+        QByteArray otherRecord;
+        const Found found = openLock(claimPath, other, otherRecord);
+        if (found == Found::Nothing) return TakeOver::Again;
+        if (found != Found::Lock) return found == Found::Failed ? TakeOver::Failed : TakeOver::Busy;
+        const TakeOver claimed = depth < ClaimsOfClaims && !ownerRuns(otherRecord, ageOf(other))
+                                     ? takeOverStale(other, claimPath, &claim, depth + 1)
+                                     : TakeOver::Busy;
+        ::close(other);
+        if (claimed != TakeOver::Done) return claimed;
+    }
+    TakeOver outcome = TakeOver::Again;
+    if (stillNamed(handle, path)) {
+        if (taken) *taken = replaceWhole(path, record);
+        const bool done = taken ? *taken >= 0 : ::unlink(encoded(path).constData()) == 0;
+        outcome = done ? TakeOver::Done : TakeOver::Failed;
+    }
+    removeIfStillNamed(claim, claimPath);
+    givenUp(claim);
+    return outcome;
+}
+
+// Writes the record of this copy into a lock file it holds locked.
+void sign(int handle) {
+    const QByteArray record = recordOf(thisCopy());
+    if (::ftruncate(handle, 0) == 0)
+        (void)!::pwrite(handle, record.constData(), size_t(record.size()), 0);
 }
 
 // Whether a restore holds a lock in `folder`, with `othersOnly` one of
@@ -238,8 +325,11 @@ bool sign(int handle, bool synced) {
 bool lockHeldIn(const QString& folder, bool othersOnly) {
     bool held = false;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral(".restore-*.lock")},
-                                             QDir::Files | QDir::Hidden | QDir::System)) {
+    // A claim to take over a stale lock (takeOverStale) is a restore about to
+    // be at work, or one left by a copy that was killed.
+    for (const QString& name :
+         dir.entryList({QStringLiteral(".restore-*.lock"), QStringLiteral(".restore-*.lock.*")},
+                       QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = dir.filePath(name);
         int handle = -1;
         QByteArray record;
@@ -255,8 +345,9 @@ bool lockHeldIn(const QString& folder, bool othersOnly) {
             held = held || !othersOnly;
         else if (ownerRuns(record, ageOf(handle)))
             held = true;
-        else if (takeAwayStale(handle, path) == TakeOver::Raced)
-            held = true; // by the copy that took it over first
+        else if (const TakeOver away = takeOverStale(handle, path, nullptr);
+                 away == TakeOver::Busy || away == TakeOver::Again)
+            held = true; // by the copy that takes it over
         ::close(handle);
     }
     return held;
@@ -268,19 +359,27 @@ bool lacksLocks(int error) {
     return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+int RestoreLockPatienceMs = 200;
+
 RestoreLock::Outcome RestoreLock::take(const QString& base) {
     release();
     blocking_.clear();
     // A look at the lock by another program's start-up holds it for a moment
     // only: a lock found taken is tried again for a little while.
     bool busy = false;
+    int waited = 0;
     for (int tries = 0; tries < 20; ++tries) {
         switch (attempt(base)) {
         case Attempt::Taken:
             return Outcome::Taken;
         case Attempt::Busy:
             busy = true;
+            if (waited >= RestoreLockPatienceMs) {
+                errno = EAGAIN;
+                return Outcome::Busy;
+            }
             ::usleep(10000);
+            waited += 10;
             break;
         case Attempt::Again:
             break;
@@ -311,11 +410,10 @@ RestoreLock::Attempt RestoreLock::attempt(const QString& base) {
         case Found::Failed:
             return Attempt::Failed;
         case Found::Nothing:
-            handle = ::open(encoded(candidate).constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            // Where the file system has no locks, the file made under a name
+            // that was free is the lock, and tells who holds it.
+            handle = makeWhole(candidate, recordOf(thisCopy()));
             if (handle < 0) return errno == EEXIST ? Attempt::Again : Attempt::Failed;
-            // Readable whatever the mask, so that other users' copies see it.
-            ::fchmod(handle, 0644);
             made = true;
             break;
         case Found::Lock:
@@ -330,9 +428,7 @@ RestoreLock::Attempt RestoreLock::attempt(const QString& base) {
     }
     const int refused = ::flock(handle, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     const auto give = [&](Attempt outcome) {
-        const int cause = errno;
-        ::close(handle);
-        errno = cause;
+        givenUp(handle);
         return outcome;
     };
     if (refused == EWOULDBLOCK) return give(Attempt::Busy);
@@ -345,20 +441,23 @@ RestoreLock::Attempt RestoreLock::attempt(const QString& base) {
         if (!stillNamed(handle, path)) return give(Attempt::Again);
         // Signed for copies that see no locks (on another machine); another
         // user's lock file cannot be written, and need not be.
-        sign(handle, false);
+        if (!made) sign(handle);
     } else if (!made) {
         // No locks on this file system: a lock file made by another copy is
         // held while that copy runs.
         if (ownerRuns(record, ageOf(handle))) return give(Attempt::Busy);
-        takeAwayStale(handle, path);
-        return give(Attempt::Again);
-    } else if (!sign(handle, true)) {
-        // The file this copy made under a free name is the lock, and tells
-        // who holds it.
-        const int cause = errno;
-        ::unlink(encoded(path).constData());
-        errno = cause;
-        return give(Attempt::Failed);
+        int taken = -1;
+        switch (takeOverStale(handle, path, &taken)) {
+        case TakeOver::Done:
+            ::close(std::exchange(handle, taken));
+            break;
+        case TakeOver::Busy:
+            return give(Attempt::Busy);
+        case TakeOver::Again:
+            return give(Attempt::Again);
+        case TakeOver::Failed:
+            return give(Attempt::Failed);
+        }
     }
     handle_ = handle;
     path_ = path;

@@ -10,10 +10,12 @@
 // Where another entry stands at that name (a folder, a FIFO, a file of
 // another tool), every copy skips it alike and takes the next name
 // (".restore-<key>.2.lock", ...). The file names the copy of the program that
-// made it; where the file system has no locks (NFS without its lock service)
-// the file made under a name that was free is the lock, and it counts as
-// held while that copy runs; of copies taking over a stale one at once, one
-// only proceeds.
+// made it, and gets its name whole with that record in it. Where the file
+// system has no locks (NFS without its lock service) the file made under a
+// name that was free is the lock, and it counts as held while that copy
+// runs; a stale one is replaced by the one copy that makes the claim to it
+// (".restore-<key>.lock.<number of the stale file>"), however many try at
+// once.
 #include <QString>
 
 namespace platform {
@@ -46,6 +48,10 @@ class RestoreLock {
     QString path_;
     QString blocking_;
 };
+
+// How long a lock found taken is tried again before it counts as busy
+// (tests shorten it).
+extern int RestoreLockPatienceMs;
 
 // Whether a restore holds its lock in `folder`. Lock files that none holds
 // (left by a restore that was killed) are removed on the way.

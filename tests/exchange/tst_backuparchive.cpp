@@ -20,12 +20,14 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <memory>
 #include <poll.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -832,20 +834,20 @@ class TestBackupArchive : public QObject {
                 platform::RestoreLock second;
                 Outcome inner = Outcome::Failed;
                 BeforeNameGoes race(stale, [&] { inner = second.take(folder + "/Caesar"); });
-                QCOMPARE(first.take(folder + "/Caesar"), Outcome::Busy);
+                QCOMPARE(first.take(folder + "/Caesar"), Outcome::Taken);
                 QVERIFY(race.ran());
-                QCOMPARE(inner, Outcome::Taken);
+                QCOMPARE(inner, Outcome::Busy);
                 QCOMPARE(filesBelow(folder), QStringList(stale.section('/', -1)) + database);
             }
             QCOMPARE(filesBelow(folder), database);
             QVERIFY(leftByAKilledCopy());
             {
                 platform::RestoreLock taker;
-                Outcome inner = Outcome::Failed;
-                BeforeNameGoes race(stale, [&] { inner = taker.take(folder + "/Caesar"); });
-                QVERIFY(platform::restoreAtWork(folder));
+                bool atWork = false;
+                BeforeNameGoes race(stale, [&] { atWork = platform::restoreAtWork(folder); });
+                QCOMPARE(taker.take(folder + "/Caesar"), Outcome::Taken);
                 QVERIFY(race.ran());
-                QCOMPARE(inner, Outcome::Taken);
+                QVERIFY(atWork);
                 QCOMPARE(restored(), busy);
             }
             QCOMPARE(restored(), QString());
@@ -883,6 +885,67 @@ class TestBackupArchive : public QObject {
                      "\" gehört einem anderen Benutzer und kann nicht gelesen werden; vielleicht "
                      "sichert er die Datenbank gerade zurück. Es wurde nichts geändert.");
         QCOMPARE(readAll(lock), QByteArray());
+    }
+
+    // Eight copies, each a process of its own, take one lock at once, a
+    // hundred times, where the file system has no locks and writes arrive in
+    // pieces: on a free name, after a killed holder, and a killed taker too.
+    // A copy that takes it holds it until all have their answer: one only.
+    void oneOfManyCopiesTakesTheLock_data() {
+        QTest::addColumn<int>("killed");
+        QTest::addColumn<int>("missing");
+        for (const int links : {0, int(LimitedFileSystem::NoLinks)})
+            for (const int killed : {0, 1, 2})
+                QTest::addRow("%d killed%s", killed, links ? ", no hard links" : "")
+                    << killed
+                    << (links | LimitedFileSystem::NoLocks | LimitedFileSystem::TornWrites);
+    }
+    void oneOfManyCopiesTakesTheLock() {
+        QFETCH(int, killed);
+        QFETCH(int, missing);
+        QTemporaryDir folder;
+        const QString base = folder.filePath("Caesar");
+        // Taken, answered, and the start for all.
+        auto* tally = static_cast<std::atomic<int>*>(::mmap(
+            nullptr, 3 * sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        const auto unmap = qScopeGuard([&] { ::munmap(tally, 3 * sizeof(int)); });
+        const auto copy = [](const std::function<void()>& work) {
+            if (::fork() == 0) work(), ::_exit(0);
+        };
+        platform::RestoreLockPatienceMs = 0;
+        const auto patience = qScopeGuard([] { platform::RestoreLockPatienceMs = 200; });
+        LimitedFileSystem nfs(missing);
+        int doubled = 0, none = 0;
+        for (int trial = 0; trial < 100; ++trial) {
+            if (killed) copy([&] { (new platform::RestoreLock)->take(base); }); // never let go
+            ::wait(nullptr);
+            const QString lock = folder.filePath(filesBelow(folder.path()).value(0));
+            struct stat stale {};
+            if (killed > 1 && ::stat(QFile::encodeName(lock).constData(), &stale) == 0)
+                QFile::copy(lock, lock + "." + QString::number(stale.st_ino, 16));
+            QCOMPARE(filesBelow(folder.path()).size(), killed);
+            tally[0] = tally[1] = tally[2] = 0;
+            for (int i = 0; i < 8; ++i)
+                copy([&] {
+                    while (!tally[2])
+                        ::usleep(50);
+                    platform::RestoreLock lock;
+                    const bool took = lock.take(base) == platform::RestoreLock::Outcome::Taken;
+                    tally[0] += took;
+                    ++tally[1];
+                    for (int waited = 0; took && tally[1] < 8 && waited < 9999; ++waited)
+                        ::usleep(500);
+                });
+            tally[2] = 1;
+            for (int i = 0; i < 8; ++i)
+                ::wait(nullptr);
+            doubled += tally[0] > 1;
+            none += tally[0] < 1;
+        }
+        QVERIFY2(
+            doubled + none == 0,
+            qPrintable(QString("%1 trials with two holders, %2 with none").arg(doubled).arg(none)));
+        QCOMPARE(filesBelow(folder.path()), QStringList());
     }
 
     // An intact archive whose table is damaged or no vocabulary table never

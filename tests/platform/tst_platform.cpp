@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <future>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -651,6 +652,39 @@ class TestPlatform : public QObject {
         FileSystemAnswerMs = deadline;
         release.set_value();
         setStatfsFunction({});
+    }
+
+    // A desktop's drives: data disks below /var and /opt, a folder "var" bound
+    // from another disk (mounted or not), the user's share folder; not the
+    // kernel's, the system's or the packages' mounts, nor lines lacking fields.
+    void drivesAUserPicks() {
+        const QByteArray uid = QByteArray::number(::getuid());
+        const QList<MountEntry> table = parseMountTable(
+            QByteArray("21 1 254:0 / / rw - ext4 /dev/vda1 rw\n"
+                       "40 21 8:33 / /mnt/olddisk rw - ext4 /dev/sdc1 rw\n"
+                       "41 21 8:17 / /var/data rw - ext4 /dev/sdb1 rw\n"
+                       "42 21 8:18 / /opt/data rw - xfs /dev/sdb2 rw\n"
+                       "43 21 8:33 /var /mnt/olddisk-var rw - ext4 /dev/sdc1 rw\n"
+                       "44 21 8:49 /var /mnt/var rw - ext4 /dev/sdd1 rw\n"
+                       "45 30 0:40 / /run/user/U rw - tmpfs tmpfs rw\n"
+                       "46 45 0:55 / /run/user/U/gvfs rw - fuse.gvfsd-fuse g rw\n"
+                       "47 30 0:56 / /run/user/U1/gvfs rw - fuse.gvfsd-fuse g rw\n"
+                       "48 21 254:0 /var /mnt/var-kopie rw - ext4 /dev/vda1 rw\n"
+                       "49 21 0:60 / /var/lib/docker/overlay2/a/merged rw - overlay o rw\n"
+                       "51 21 254:0 /var/lib/snapd /var/lib/snapd rw - ext4 /dev/vda1 rw\n"
+                       "52 21 7:3 / /opt/werkzeug ro - squashfs /dev/loop3 ro\n"
+                       "53 21 8:1 / /boot/efi rw - vfat /dev/vda15 rw\n"
+                       "54 21 0:41 / /var/log rw - tmpfs tmpfs rw\n"
+                       "55 21 8:81 / /var/tmp rw - ext4 /dev/sdf1 rw\n"
+                       "56 21 8:97 / /mnt/kaputt rw - ext4\n")
+                .replace("/U", "/" + uid));
+        QCOMPARE(table.size(), 16);
+        QStringList volumes;
+        for (const MountEntry& entry : userVolumes(table))
+            volumes << entry.mountPoint;
+        QCOMPARE(volumes,
+                 QStringList({"/", "/mnt/olddisk", "/var/data", "/opt/data", "/mnt/olddisk-var",
+                              "/mnt/var", "/run/user/" + uid + "/gvfs"}));
     }
 
     void registryKeepsValuesUnderTheirRoot() {

@@ -2,12 +2,14 @@
 #undef _FORTIFY_SOURCE
 #include "support/limitedfilesystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -87,6 +89,19 @@ int open(const char* path, int flags, ...) {
     const int handle = openLimited(forward, path, flags, arguments);
     va_end(arguments);
     return handle;
+}
+
+// The program's own writes of short records, in pieces of a few bytes.
+ssize_t pwrite(int handle, const void* bytes, size_t count, off_t at) {
+    static const auto forward = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (!lacks(LimitedFileSystem::TornWrites)) return forward(handle, bytes, count, at);
+    size_t done = 0;
+    for (ssize_t n = 0; done < count; done += size_t(n), ::sched_yield()) {
+        n = forward(handle, static_cast<const char*>(bytes) + done,
+                    std::min<size_t>(count - done, 8), at + off_t(done));
+        if (n <= 0) return done ? ssize_t(done) : n;
+    }
+    return ssize_t(done);
 }
 
 int flock(int handle, int operation) noexcept {

@@ -6,13 +6,15 @@
 // EINVAL and an open with O_TMPFILE with EOPNOTSUPP; without locks (NFS
 // without its lock service) `flock` fails with ENOLCK. With UnnamedFiles as
 // well, an open with O_TMPFILE works, as on a file system that makes files
-// without a name but cannot link them to one. The calls of Qt and of SQLite
+// without a name but cannot link them to one. With TornWrites, another
+// process sees what a write puts in a file arrive in pieces, as over a
+// network. The calls of Qt and of SQLite
 // go through the same functions, which the executable defines. Inert while no
 // object lives.
 
 class LimitedFileSystem {
   public:
-    enum Missing { NoLinks = 1, NoLocks = 2, UnnamedFiles = 4 };
+    enum Missing { NoLinks = 1, NoLocks = 2, UnnamedFiles = 4, TornWrites = 8 };
     explicit LimitedFileSystem(int missing);
     ~LimitedFileSystem();
     LimitedFileSystem(const LimitedFileSystem&) = delete;

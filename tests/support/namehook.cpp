@@ -57,6 +57,7 @@ int unlink(const char* path) noexcept {
 
 int rename(const char* from, const char* to) noexcept {
     runIfItGoes(from);
+    runIfItGoes(to);
     static const auto forward =
         reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
     return forward(from, to);

@@ -1,7 +1,8 @@
 #pragma once
 // Another copy of the program acting at the worst moment: while an object of
 // this class lives, the first unlink() or rename() in this process that
-// takes away the name `path` first runs `action`, once. Inert otherwise.
+// takes away the name `path`, or the file at it, first runs `action`, once.
+// Inert otherwise.
 #include <QString>
 #include <functional>
 
