@@ -3,6 +3,7 @@
 #include "platform/mounts.h"
 
 #include <QCompleter>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <chrono>
 
 namespace platform {
 
@@ -79,6 +79,10 @@ TypedNameGuard::TypedNameGuard(QFileDialog& dialog, QLineEdit& field)
         grid->addWidget(note_, grid->rowCount(), 0, 1, grid->columnCount());
     poll_->setInterval(PollMs);
     connect(poll_, &QTimer::timeout, this, [this] { settle(true); });
+    connect(&dialog, &QDialog::finished, this, [this] {
+        acceptWanted_ = false;
+        poll_->stop();
+    });
 }
 
 bool TypedNameGuard::mayAccept() {
@@ -96,13 +100,9 @@ void TypedNameGuard::typed(const QString& text) {
     for (const QString& path : pathsOfTypedText(text, dialog_.directory().absolutePath()))
         asked_.append({path, ask(path, fresh)});
     if (fresh) {
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(AnswerAtOnceMs);
-        for (const Asked& asked : asked_) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                until - std::chrono::steady_clock::now());
-            asked.question->waitAtMost(std::max(0, int(left.count())));
-        }
+        const QDeadlineTimer until(AnswerAtOnceMs);
+        for (const Asked& asked : asked_)
+            asked.question->waitAtMost(int(until.remainingTime()));
     }
     settle(false);
 }
