@@ -17,13 +17,21 @@ DatabaseListing ListDatabases(const QString& root) {
     DatabaseListing listing;
     QDir dir(platform::normalizePath(root));
     // The folders are read only where their file system answers.
-    if (!platform::askFileSystem(dir.path()).answered()) return listing;
+    if (!platform::askFileSystem(dir.path()).answered()) {
+        listing.notAnswering << QDir::toNativeSeparators(dir.path());
+        return listing;
+    }
     QStringList folders;
     for (const QString& folder :
          dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
         folders << dir.filePath(folder);
-    for (const QString& path : platform::foldersThatAnswer(folders)) {
+    const QStringList answering = platform::foldersThatAnswer(folders);
+    for (const QString& path : folders) {
         const QString folder = QFileInfo(path).fileName();
+        if (!answering.contains(path)) {
+            listing.notAnswering << folder;
+            continue;
+        }
         QDir language(path);
         const QStringList files = language.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QString& file : files) {

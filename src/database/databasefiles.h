@@ -10,6 +10,9 @@ struct DatabaseListing {
     QStringList dbnames;    // full paths of the table files
     QStringList titles;     // file names
     QStringList namenliste; // language folder + "/" + file name, as shown
+    // The folders that may hold more databases but whose file system did not
+    // answer in time: the root as a whole or language folders by their names.
+    QStringList notAnswering;
 };
 DatabaseListing ListDatabases(const QString& root);
 

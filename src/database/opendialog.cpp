@@ -85,11 +85,20 @@ void Tdateiladen::FormPaint() {
     const DatabaseListing listing = ListDatabases(VocabularyRoot());
     dbnames = listing.dbnames;
     titles = listing.titles;
+    notAnswering = listing.notAnswering;
     namenliste->blockSignals(true);
-    namenliste->clear();
-    namenliste->addItems(listing.namenliste);
+    ShowDatabaseNames(*namenliste, listing.namenliste, notAnswering);
     namenliste->setCurrentRow(-1);
     namenliste->blockSignals(false);
+}
+
+void ShowDatabaseNames(QListWidget& list, const QStringList& names,
+                       const QStringList& notAnswering) {
+    list.clear();
+    list.addItems(names);
+    for (const QString& folder : notAnswering)
+        (new QListWidgetItem(folder + QStringLiteral(" (antwortet nicht)"), &list))
+            ->setFlags(Qt::NoItemFlags);
 }
 
 int Tdateiladen::chosenRow() const {

@@ -32,6 +32,7 @@ public:
     QListWidget* namenliste;
     QStringList dbnames;
     QStringList titles;
+    QStringList notAnswering; // see DatabaseListing
     QLabel* Label1;
     QLabel* Label2;
     QPushButton* okbtn;
@@ -42,5 +43,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+// Fills a list of databases with their names and, below them (so that row i
+// stays database i), a line "… (antwortet nicht)" for each folder that did
+// not answer, which cannot be chosen.
+void ShowDatabaseNames(QListWidget& list, const QStringList& names,
+                       const QStringList& notAnswering);
 
 extern Tdateiladen* dateiladen;

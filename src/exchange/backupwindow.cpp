@@ -214,18 +214,20 @@ int Tsichern::execute() {
 
 void Tsichern::FormShow() {
     QStringList shown;
+    QStringList notAnswering;
     if (dateiladen) {
         dateiladen->FormPaint();
         dbnames = dateiladen->dbnames;
-        for (int i = 0; i < dateiladen->namenliste->count(); ++i)
+        for (int i = 0; i < dbnames.size(); ++i)
             shown << dateiladen->namenliste->item(i)->text();
+        notAnswering = dateiladen->notAnswering;
     } else {
         const DatabaseListing listing = ListDatabases(VocabularyRoot());
         dbnames = listing.dbnames;
         shown = listing.namenliste;
+        notAnswering = listing.notAnswering;
     }
-    lbds->clear();
-    lbds->addItems(shown);
+    ShowDatabaseNames(*lbds, shown, notAnswering);
     picker_->refresh();
     if (!platform::isAnsweringFolder(targetFolder())) setTargetFolder(QDir::homePath());
 }

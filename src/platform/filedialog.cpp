@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "platform/mounts.h"
+#include "platform/typednameguard.h"
 
 #include <QDialog>
 #include <QDir>
@@ -66,12 +67,18 @@ FileDialog::FileDialog(QWidget* parent, const QString& caption, const QString& f
     : QFileDialog(parent, caption, rememberedByQt(fileDialogFolder(folder))),
       start_(directory().absolutePath()) {
     prepareFileDialog(*this);
+    typedNames_ = TypedNameGuard::install(*this);
 }
 
 FileDialog::~FileDialog() {
     // Qt's next dialog goes first where this one was left, maybe on a stick
     // that stops answering meanwhile.
     setDirectory(start_);
+}
+
+void FileDialog::accept() {
+    if (typedNames_ && !typedNames_->mayAccept()) return;
+    QFileDialog::accept();
 }
 
 QString chosenFile(QFileDialog& dialog, int result) {

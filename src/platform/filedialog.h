@@ -9,6 +9,8 @@ class QDialog;
 
 namespace platform {
 
+class TypedNameGuard;
+
 void prepareFileDialog(QFileDialog& dialog);
 
 // The folder a file dialog opens in: `wanted` (the documents folder when
@@ -22,14 +24,17 @@ QString fileDialogFolder(const QString& wanted);
 // remembers from its last use, in this run of the program or from its
 // settings, before the one it is told, and would wait there for a file system
 // that has stopped answering since: what it remembers is always a folder that
-// answered.
+// answered. A name typed into it is looked at by Qt only where its file
+// system answers (see TypedNameGuard).
 class FileDialog : public QFileDialog {
   public:
     FileDialog(QWidget* parent, const QString& caption, const QString& folder);
     ~FileDialog() override;
+    void accept() override;
 
   private:
     QString start_;
+    TypedNameGuard* typedNames_;
 };
 
 // The file chosen in a dialog that was accepted, when its folder's file system

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -290,6 +291,15 @@ FileSystemAnswer FileSystemQuestion::wait() const {
     return answer;
 }
 
+FileSystemAnswer FileSystemQuestion::waitAtMost(int ms) const {
+    std::unique_lock lock(state_->mutex);
+    const auto until = std::min(deadlineOf(*state_), Clock::now() + std::chrono::milliseconds(ms));
+    state_->answeredSignal.wait_until(lock, until, [this] { return state_->done; });
+    if (state_->done) return state_->result;
+    lock.unlock();
+    return answer();
+}
+
 QList<FileSystemAnswer> askFileSystems(const QStringList& paths) {
     QList<std::shared_ptr<FileSystemQuestion>> asked;
     for (const QString& path : paths)
@@ -322,6 +332,16 @@ QStringList foldersThatAnswer(const QStringList& folders) {
     for (int i = 0; i < toAsk.size(); ++i)
         if (!answers.at(i).answered()) answering.removeAll(toAsk.at(i));
     return answering;
+}
+
+QString mountPointOf(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    QString found;
+    for (const MountEntry& entry : readMountTable())
+        if (entry.mountPoint.size() > found.size() &&
+            (entry.mountPoint == QDir::rootPath() || isBelow(entry.mountPoint, clean)))
+            found = entry.mountPoint;
+    return found;
 }
 
 QString noAnswerMessage(const QString& path, const QString& what) {

@@ -77,6 +77,9 @@ class FileSystemQuestion {
     FileSystemAnswer answer() const;
     // Waits for the answer, at most until FileSystemAnswerMs after asking.
     FileSystemAnswer wait() const;
+    // Waits for the answer at most `ms` milliseconds (never past the time
+    // above): Pending when none came by then.
+    FileSystemAnswer waitAtMost(int ms) const;
 
     struct State;
     explicit FileSystemQuestion(std::shared_ptr<State> state) : state_(std::move(state)) {}
@@ -97,6 +100,11 @@ bool isAnsweringFolder(const QString& path);
 // point is asked (all at once); any other lies on its parent's file system,
 // which the caller has just listed.
 QStringList foldersThatAnswer(const QStringList& folders);
+
+// The mount point of the file system that `path` lies on, found by the names
+// in the mount table alone (a link on the way is not followed); "" when the
+// table names none.
+QString mountPointOf(const QString& path);
 
 // "Der Ordner "…" antwortet nicht. Bitte prüfen Sie …": `what` names the thing.
 QString noAnswerMessage(const QString& path, const QString& what = QStringLiteral("Der Ordner"));

@@ -4,6 +4,7 @@
 #include "database/currentdatabase.h"
 #include "database/generaloptions.h"
 #include "database/lessons.h"
+#include "database/opendialog.h"
 #include "database/recentdatabases.h"
 #include "exchange/backuprun.h"
 #include "exchange/backupscaling.h"
@@ -24,15 +25,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -40,10 +45,14 @@
 #include <QTreeView>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <sys/vfs.h>
+#include <thread>
 
 using namespace fixture;
 
@@ -462,8 +471,48 @@ class TestBackupWindows : public QObject {
         // of the list of databases and of the start-up's clean-up.
         QVERIFY(writeAll(platform::MountTablePath,
                          mounts + "/dev/fake2 " + english + " fuse rw 0 0\n"));
+        // The open and backup windows name it below the databases, where it
+        // cannot be chosen, and so a vocabulary folder that does not answer.
+        Tdateiladen open;
+        dateiladen = &open;
+        const auto forget = qScopeGuard([] { dateiladen = nullptr; });
         backup.FormShow();
         QCOMPARE(backup.dbnames, QStringList(WorkDir + "/Latein/Caesar.ol"));
+        for (const QListWidget* list : {open.namenliste, backup.lbds}) {
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(list->item(1)->text(), QStringLiteral("Englisch (antwortet nicht)"));
+            QCOMPARE(list->item(1)->flags(), Qt::NoItemFlags);
+        }
+        GeneralOptions.rbVVCustom = true;
+        CustomVocabularyDir = silent;
+        backup.FormShow();
+        QCOMPARE(backup.lbds->item(0)->text(), silent + " (antwortet nicht)");
+        GeneralOptions.rbVVCustom = false;
+        // A name typed into a file dialog below it is left alone by Qt's
+        // dialog, which says why; one that answers is taken as before.
+        {
+            platform::FileDialog files(nullptr, "Öffnen", WorkDir);
+            files.setFileMode(QFileDialog::ExistingFile);
+            auto* field = files.findChild<QLineEdit*>("fileNameEdit");
+            const auto* note = files.findChild<QLabel*>("typedNameNote");
+            const QPushButton* ok =
+                files.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+            files.show();
+            QVERIFY(QTest::qWaitForWindowActive(&files));
+            field->setFocus();
+            QTest::keyClicks(field, "Englisch/Vokabeln.ol");
+            QTRY_VERIFY(note->isVisible());
+            QCOMPARE(note->text(),
+                     platform::noAnswerMessage(WorkDir + "/Englisch", "Das Laufwerk"));
+            QVERIFY(!ok->isEnabled() && !field->completer());
+            QTest::keyClick(field, Qt::Key_Return);
+            field->clear();
+            QTest::keyClicks(field, "Latein/Caesar.ol");
+            QTRY_VERIFY(ok->isEnabled() && field->completer() && !note->isVisible());
+            QCOMPARE(files.result(), int(QDialog::Rejected));
+            files.accept();
+            QTRY_COMPARE(files.result(), int(QDialog::Accepted));
+        }
         const QDateTime old = QDateTime::currentDateTime().addDays(-1);
         for (const char* language : {"Latein", "Englisch"}) {
             QFile leftover(WorkDir + "/" + QLatin1String(language) + "/.move-abcdef.tmp");
@@ -746,9 +795,32 @@ class TestBackupWindows : public QObject {
             main->OpenVocabularyDatabase(mount + "/Caesar.ol");
             QCOMPARE(boxes.size(), 1);
             QVERIFY(boxes[0].text.contains("antwortet nicht"));
-            // A file dialog that showed the folder with the mount point in it ends.
-            platform::FileDialog files(nullptr, "Speichern unter", QFileInfo(mount).path());
-            platform::execModal(files);
+            // A file dialog that showed the folder with the mount point in it
+            // ends. A path typed below the mount point leaves the program
+            // running, and the dialog says that the drive does not answer.
+            platform::FileDialog files(nullptr, "Öffnen", QFileInfo(mount).path());
+            QString note;
+            const auto before = platform::setModalHandler([&](QDialog&) {
+                // A wait on a stopped mount would never end: the program does.
+                auto typed = std::make_shared<std::atomic<bool>>(false);
+                std::thread([typed] {
+                    std::this_thread::sleep_for(std::chrono::seconds(20));
+                    if (*typed) return;
+                    std::fputs("FAIL: typing a path holds the GUI thread\n", stderr);
+                    std::_Exit(1);
+                }).detach();
+                files.show();
+                auto* field = files.findChild<QLineEdit*>("fileNameEdit");
+                QTest::keyClicks(field, mount + "/liste.txt");
+                QTest::keyClick(field, Qt::Key_Return);
+                const auto* label = files.findChild<QLabel*>("typedNameNote");
+                if (QTest::qWaitFor([&] { return label->isVisible(); })) note = label->text();
+                *typed = true;
+                return files.result();
+            });
+            QCOMPARE(platform::execModal(files), int(QDialog::Rejected));
+            platform::setModalHandler(before);
+            QCOMPARE(note, platform::noAnswerMessage(mount, "Das Laufwerk"));
         }
         {
             // The print dialog's completer of the output file lists the home

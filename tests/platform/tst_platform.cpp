@@ -6,6 +6,7 @@
 #include "platform/ownerwindow.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/typednameguard.h"
 #include "support/typing.h"
 
 #include <QClipboard>
@@ -300,6 +301,24 @@ class TestPlatform : public QObject {
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("alt"));
+    }
+
+    // The paths Qt's file dialog looks at for a typed name, which are asked
+    // about first: below the dialog's folder, even for an absolute name, and
+    // as typed when absolute.
+    void typedNamesNameThePathsQtLooksAt() {
+        const struct {
+            QString text;
+            QStringList paths;
+        } rows[] = {
+            {"", {}},
+            {"Latein/a.txt", {"/f/Latein/a.txt"}},
+            {"/media/Stick/a.txt", {"/f//media/Stick/a.txt", "/media/Stick/a.txt"}},
+            {"~/a.txt", {"/f/~/a.txt", QDir::homePath() + "/a.txt"}},
+            {"\"a.txt\" \"/mnt/b.txt\"", {"/f/a.txt", "/f//mnt/b.txt", "/mnt/b.txt"}},
+        };
+        for (const auto& row : rows)
+            QCOMPARE(pathsOfTypedText(row.text, "/f"), row.paths);
     }
 
     // Return and the keypad's Enter press the focused push button of any
