@@ -284,7 +284,10 @@ void ImportvonTextdatei1Click() {
             QStringLiteral("Information"), platform::Icon::Information);
     } else if (const QString notice = importNotice(summary, plan, fontNote); !notice.isEmpty()) {
         platform::showMessage(
-            QStringLiteral("%1 Vokabeln wurden importiert.\n").arg(summary.words) + notice,
+            (summary.words == 1
+                 ? QStringLiteral("Eine Vokabel wurde importiert.\n")
+                 : QStringLiteral("%1 Vokabeln wurden importiert.\n").arg(summary.words)) +
+                notice,
             QStringLiteral("Information"), platform::Icon::Information);
     }
 }

@@ -224,22 +224,25 @@ bool ImportTextFile::readFailed() {
     return true;
 }
 
-ImportText DecodeImportFile(const QByteArray& bytes, bool allowUtf8) {
-    Utf8Census census;
-    if (allowUtf8) census.add(bytes);
-    ImportDecoder decoder(census.saysUtf8());
+namespace {
+
+ImportText decodeWhole(const QByteArray& bytes, bool utf8) {
+    ImportDecoder decoder(utf8);
     ImportText text;
-    text.utf8 = census.saysUtf8();
+    text.utf8 = utf8;
     decoder.decode(bytes, true, text.content);
     text.foreignLines = decoder.foreignLines();
     return text;
 }
 
+} // namespace
+
+ImportText DecodeImportFile(const QByteArray& bytes, bool allowUtf8) {
+    Utf8Census census;
+    if (allowUtf8) census.add(bytes);
+    return decodeWhole(bytes, census.saysUtf8());
+}
+
 ImportText DecodeExportFile(const QByteArray& bytes) {
-    ImportDecoder decoder(bytes.startsWith(Bom));
-    ImportText text;
-    text.utf8 = bytes.startsWith(Bom);
-    decoder.decode(bytes, true, text.content);
-    text.foreignLines = decoder.foreignLines();
-    return text;
+    return decodeWhole(bytes, bytes.startsWith(Bom));
 }
