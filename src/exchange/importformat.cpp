@@ -264,15 +264,23 @@ QString RecordReader::readField(bool& recordEnded, bool keep) {
     QString value;
     qint64 length = 0;     // characters of the field read so far, a separator included
     qsizetype from = pos_; // the first of them that `value` has not taken yet
+    bool pieces = false;   // the field goes on from an earlier piece
     const auto take = [&] {
         if (keep && value.size() < MaxValueLength)
             value += QStringView(text_).mid(
                 from, qMin<qsizetype>(pos_ - from, MaxValueLength - value.size()));
         from = pos_;
+        pieces = true;
     };
     const auto finish = [&](int matched) {
+        const qint64 kept = qMin<qint64>(length - matched, MaxValueLength);
+        if (!keep) return;
+        if (!pieces) {
+            value = QStringView(text_).mid(from, kept).toString();
+            return;
+        }
         take();
-        if (length - matched < value.size()) value.truncate(length - matched);
+        value.truncate(kept);
     };
     for (;;) {
         // The character after the one read is at hand, for a CR's LF.
@@ -315,7 +323,7 @@ QStringList RecordReader::readRecord(int keep) {
         const bool kept = fields.size() < keep;
         QString value = readField(recordEnded, kept);
         if (kept)
-            fields << value;
+            fields << std::move(value);
         else
             more = true;
     }
