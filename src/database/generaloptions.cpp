@@ -54,7 +54,9 @@ using platform::writeShortString;
 // valid UTF-8 as UTF-8 and any others as Windows-1252, so a text whose
 // Windows-1252 bytes would read back as other characters goes as UTF-8 too.
 QString decodePath(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A name that begins with U+FEFF keeps it.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) return platform::codec::fromBytes(bytes);
     return text;

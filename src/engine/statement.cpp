@@ -15,11 +15,18 @@ namespace {
 QString wordTextOf(int type, const char* bytes, int size, bool* asText) {
     if (asText) *asText = type == SQLITE_TEXT;
     if (type == SQLITE_BLOB) return platform::codec::fromBytes(bytes, size);
-    QString text = QString::fromUtf8(bytes, size);
+    // QString::fromUtf8 drops a leading U+FEFF as a byte-order mark; stored
+    // text that begins with one keeps it.
+    const bool leadingMark = size >= 3 && QByteArrayView(bytes, 3) == "\xEF\xBB\xBF";
+    const auto flags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+    QString text =
+        leadingMark
+            ? QStringDecoder(QStringDecoder::Utf8, flags).decode(QByteArrayView(bytes, size))
+            : QString::fromUtf8(bytes, size);
     // Stored text never holds the replacement character: where it turns up,
     // the bytes may be no UTF-8, and only then is the slower check paid for.
     if (type == SQLITE_TEXT && text.contains(QChar::ReplacementCharacter)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder utf8(QStringDecoder::Utf8, flags);
         text = utf8.decode(QByteArrayView(bytes, size));
         if (utf8.hasError()) {
             if (asText) *asText = false;

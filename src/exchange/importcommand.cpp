@@ -9,6 +9,7 @@
 #include "exchange/importwindow.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/progresswindows.h"
+#include "platform/codec.h"
 #include "platform/filedialog.h"
 #include "platform/folders.h"
 #include "platform/messagebox.h"
@@ -42,16 +43,18 @@ const QString InvalidFileQuestion = QStringLiteral(
     "\r"
     "Wollen Sie den Universalimport starten?");
 
+// Far more than the descriptor and header of any export take.
+constexpr qint64 ExportHeadBytes = 1 << 20;
+
 void errorBox(const QString& text) {
     platform::showMessage(text, QStringLiteral("Fehler"), platform::Icon::Error);
 }
 
 // Describes the file through the universal import dialog; false when the user
 // leaves it.
-bool planUniversalImport(const QString& path, const QByteArray& bytes, ImportPlan& plan) {
+bool planUniversalImport(const QString& path, ImportPlan& plan) {
     if (!ImportForm) return false;
-    const ImportText text = DecodeImportFile(bytes, true);
-    ImportForm->setFile(path, FirstLines(text.content, 4));
+    ImportForm->setFile(path, FirstLinesOfFile(path, 4));
     ImportForm->FormShow();
     if (platform::execModal(*ImportForm) != 1) return false;
 
@@ -96,19 +99,61 @@ QString codedLettersNote(const ImportSummary& summary) {
              one ? QStringLiteral("diesen Buchstaben") : QStringLiteral("diese Buchstaben"));
 }
 
+// Where a UTF-8 file held bytes of another kind, by file and line.
+QStringList foreignBytesNotes(const ImportSummary& summary) {
+    QStringList notes;
+    for (const ForeignByteLines& lines : summary.foreignBytes) {
+        QStringList numbers;
+        for (const int line : lines.first)
+            numbers << QString::number(line);
+        if (lines.count > lines.first.size()) numbers.last() += QStringLiteral(" …");
+        const bool one = lines.count == 1;
+        notes << QStringLiteral("Die Datei „%1“ ist in UTF-8 geschrieben, doch %2 %3 %4 Bytes, "
+                                "die kein UTF-8 sind; sie wurden als Zeichen von Windows-1252 "
+                                "gelesen. Bitte prüfen Sie %5.")
+                     .arg(QFileInfo(lines.file).fileName(),
+                          one ? QStringLiteral("Zeile") : QStringLiteral("die Zeilen"),
+                          numbers.join(QStringLiteral(", ")),
+                          one ? QStringLiteral("enthält") : QStringLiteral("enthalten"),
+                          one ? QStringLiteral("diese Zeile") : QStringLiteral("diese Zeilen"));
+    }
+    return notes;
+}
+
+// How many values were cut to their field's width, with the first of them.
+QString cutValuesNote(const ImportSummary& summary, const ImportRules& rules) {
+    if (summary.valuesCut == 0) return QString();
+    const CutValue& cut = summary.firstCut;
+    const QString kept =
+        platform::codec::toDisplay(cut.value, ImportFieldCharset(cut.position, rules))
+            .replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    return (summary.valuesCut == 1
+                ? QStringLiteral("Ein Wert war länger als sein Feld und wurde gekürzt: ")
+                : QStringLiteral("%1 Werte waren länger als ihr Feld und wurden gekürzt, zum "
+                                 "Beispiel ")
+                      .arg(summary.valuesCut)) +
+           QStringLiteral("„%1…“ (Feld „%2“, höchstens %3 Zeichen).")
+               .arg(kept, UniversalColumnItems().value(cut.position))
+               .arg(cut.width);
+}
+
 // What the user should know about records that did not come in as they were.
-QString importNotice(const ImportSummary& summary, bool lessonPerFile, const QString& fontNote) {
+QString importNotice(const ImportSummary& summary, const ImportPlan& plan,
+                     const QString& fontNote) {
     QStringList lines;
     if (!fontNote.isEmpty()) lines << fontNote;
-    if (summary.incomplete > 0)
+    lines << foreignBytesNotes(summary);
+    if (summary.incomplete == 1)
+        lines << QStringLiteral("Ein Datensatz ohne Fremdwort und Übersetzung wurde übersprungen.");
+    else if (summary.incomplete > 1)
         lines << QStringLiteral("%1 Datensätze ohne Fremdwort und Übersetzung wurden übersprungen.")
                      .arg(summary.incomplete);
     if (summary.lessonsReplaced > 0)
         lines << QStringLiteral("%1 Vokabeln hatten keine gültige Lektionsangabe und wurden in "
                                 "%2 übernommen.")
                      .arg(summary.lessonsReplaced)
-                     .arg(lessonPerFile ? QStringLiteral("die Lektion ihrer Datei")
-                                        : QStringLiteral("die Lektion ") + FirstLessonCode);
+                     .arg(plan.lessonPerFile ? QStringLiteral("die Lektion ihrer Datei")
+                                             : QStringLiteral("die Lektion ") + FirstLessonCode);
     if (summary.codedValues > 0) lines << codedLettersNote(summary);
     if (!summary.skippedFiles.isEmpty()) {
         QStringList names;
@@ -117,6 +162,7 @@ QString importNotice(const ImportSummary& summary, bool lessonPerFile, const QSt
         lines << QStringLiteral("Diese Dateien enthalten keinen Text und wurden übersprungen: ") +
                      names.join(QStringLiteral(", "));
     }
+    if (const QString cut = cutValuesNote(summary, plan.rules); !cut.isEmpty()) lines << cut;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -159,13 +205,15 @@ void ImportvonTextdatei1Click() {
         errorBox(openError);
         return;
     }
-    const QByteArray bytes = file.readAll();
+    // An export's descriptor and header stand at its start; the rest is read
+    // piece by piece when the words are stored.
+    const QByteArray head = file.read(ExportHeadBytes);
     file.close();
 
     // The file is looked at before a database is created for it, so that a
     // file the user then declines leaves nothing behind.
     ImportPlan plan;
-    const ExportDescriptor descriptor = ReadExportDescriptor(DecodeExportFile(bytes).content);
+    const ExportDescriptor descriptor = ReadExportDescriptor(DecodeExportFile(head).content);
     if (descriptor.valid) {
         plan.exportFile = true;
         plan.recordsStart = descriptor.recordsStart;
@@ -178,7 +226,7 @@ void ImportvonTextdatei1Click() {
                                   platform::Icon::Error,
                                   platform::Buttons::YesNo) != platform::Answer::Yes)
             return;
-        if (!planUniversalImport(path, bytes, plan)) return;
+        if (!planUniversalImport(path, plan)) return;
     }
     plan.rules.separators.publish();
 
@@ -222,15 +270,19 @@ void ImportvonTextdatei1Click() {
                  QStringLiteral("\nEs wurden keine Vokabeln übernommen; die neue Datenbank \"") +
                  CurrentDatabaseName + QStringLiteral("\" ist leer."));
     } else if (summary.words == 0) {
+        const QString why = importNotice(summary, plan, QString());
         platform::showMessage(
             QStringLiteral("Die Datei enthält keine Vokabeln, die importiert werden konnten. "
                            "Die neue Datenbank \"") +
-                CurrentDatabaseName + QStringLiteral("\" ist leer."),
+                CurrentDatabaseName + QStringLiteral("\" ist leer.") +
+                (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
             QStringLiteral("Information"), platform::Icon::Information);
-    } else if (const QString notice = importNotice(summary, plan.lessonPerFile, fontNote);
-               !notice.isEmpty()) {
+    } else if (const QString notice = importNotice(summary, plan, fontNote); !notice.isEmpty()) {
         platform::showMessage(
-            QStringLiteral("%1 Vokabeln wurden importiert.\n").arg(summary.words) + notice,
+            (summary.words == 1
+                 ? QStringLiteral("Eine Vokabel wurde importiert.\n")
+                 : QStringLiteral("%1 Vokabeln wurden importiert.\n").arg(summary.words)) +
+                notice,
             QStringLiteral("Information"), platform::Icon::Information);
     }
 }

@@ -4,7 +4,6 @@
 #include "platform/codec.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
@@ -159,109 +158,176 @@ QString FileLessonTitle(const QString& path) {
 
 // --- text of a file ----------------------------------------------------------------
 
-ImportText DecodeImportFile(const QByteArray& bytes, bool allowUtf8) {
-    ImportText text;
-    if (allowUtf8) {
-        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-        bool beyondAscii = false;
-        for (const char c : bytes)
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                beyondAscii = true;
-                break;
-            }
-        if (bom || beyondAscii) {
-            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-            QString decoded = decoder(bom ? bytes.mid(3) : bytes);
-            if (!decoder.hasError()) {
-                text.content = decoded;
-                text.utf8 = true;
-                return text;
-            }
-        }
-    }
-    text.content = platform::codec::fromBytes(bytes);
-    return text;
-}
-
-ImportText DecodeExportFile(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return DecodeImportFile(bytes, true);
-    ImportText text;
-    text.content = platform::codec::fromBytes(bytes);
-    return text;
-}
+namespace {
+// What the preview window shows of a line, and reads of a file for it.
+constexpr int PreviewLineLength = 300;
+constexpr qint64 PreviewBytes = 1 << 16;
+} // namespace
 
 QStringList FirstLines(const QString& content, int count) {
     QStringList lines;
     int from = 0;
     while (lines.size() < count && from < content.size()) {
         const int next = afterLine(content, from);
-        QString line = content.mid(from, next - from);
+        QStringView line = QStringView(content).mid(from, next - from);
         while (line.endsWith(Lf) || line.endsWith(Cr))
             line.chop(1);
-        lines << line;
+        lines << (line.size() > PreviewLineLength
+                      ? line.left(PreviewLineLength).toString() + QChar(0x2026)
+                      : line.toString());
         from = next;
     }
     return lines;
+}
+
+QStringList FirstLinesOfFile(const QString& path, int count) {
+    ImportTextFile file;
+    if (!file.open(path, false, nullptr)) return {};
+    QString head;
+    file.readAhead(PreviewBytes, head);
+    return FirstLines(head, count);
 }
 
 // --- records -------------------------------------------------------------------------
 
 RecordReader::RecordReader(const QString& content, int start, const QString& fieldSeparator,
                            const QString& recordSeparator, bool anyLineBreak)
-    : content_(content), pos_(qBound(0, start, int(content.size()))), field_(fieldSeparator),
-      record_(recordSeparator), anyLineBreak_(anyLineBreak) {}
+    : RecordReader(Pieces(), 0, fieldSeparator, recordSeparator, anyLineBreak) {
+    text_ = content;
+    pos_ = qBound(0, start, int(content.size()));
+    ended_ = true;
+}
 
-int RecordReader::matchAt(const QString& separator, int end, int fieldStart) const {
+RecordReader::RecordReader(Pieces pieces, qint64 start, const QString& fieldSeparator,
+                           const QString& recordSeparator, bool anyLineBreak)
+    : pieces_(std::move(pieces)), ended_(!pieces_), field_(fieldSeparator),
+      record_(recordSeparator), anyLineBreak_(anyLineBreak) {
+    const QChar none = !field_.isEmpty()    ? field_.back()
+                       : !record_.isEmpty() ? record_.back()
+                                            : QChar();
+    enders_ = {none, record_.isEmpty() ? none : record_.back(), none, none};
+    if (anyLineBreak_ && (field_ == CrLf || record_ == CrLf)) {
+        enders_[2] = Cr;
+        enders_[3] = Lf;
+    }
+    for (qint64 skip = start; skip > 0 && !atEnd();) {
+        const qint64 step = qMin<qint64>(skip, text_.size() - pos_);
+        pos_ += step;
+        skip -= step;
+    }
+}
+
+void RecordReader::fill() {
+    // A separator is matched against the characters before the one just
+    // read, and an LF CR pair looks back one.
+    const qsizetype history = qMax<qsizetype>(1, qMax(field_.size(), record_.size()));
+    const qsizetype keepFrom = qMax<qsizetype>(0, pos_ - history);
+    QString piece;
+    ended_ = !pieces_(piece);
+    text_.remove(0, keepFrom);
+    text_ += piece;
+    dropped_ += keepFrom;
+    pos_ -= keepFrom;
+}
+
+bool RecordReader::atEnd() {
+    while (pos_ >= text_.size() && !ended_)
+        fill();
+    return pos_ >= text_.size();
+}
+
+int RecordReader::matchAt(const QString& separator, qsizetype end, qint64 fieldLength) const {
     // The number of characters the separator takes at the end of the field's
-    // text content_[fieldStart, end), or 0 when the text does not end with it.
+    // text, which ends at `end`, or 0 when the text does not end with it.
     const int length = int(separator.size());
     if (length == 0) return 0;
-    const QChar last = content_.at(end - 1);
-    if (end - fieldStart >= length && last == separator.back() &&
-        QStringView(content_).mid(end - length, length) == separator)
+    const QChar last = text_.at(end - 1);
+    if (fieldLength >= length && last == separator.back() &&
+        QStringView(text_).mid(end - length, length) == separator)
         return length;
     if (!anyLineBreak_ || separator != CrLf) return 0;
     // A lone LF or CR ends a line too; a CR followed by LF waits for it.
     if (last == Lf) return 1;
-    if (last == Cr && (end >= content_.size() || content_.at(end) != Lf)) return 1;
+    if (last == Cr && (end >= text_.size() || text_.at(end) != Lf)) return 1;
     return 0;
 }
 
-int RecordReader::afterSeparator(int end, int matched) const {
+qsizetype RecordReader::afterSeparator(qsizetype end, int matched) const {
     // The CR of an LF CR line end belongs to the line end, not to the next field.
-    if (anyLineBreak_ && matched == 1 && content_.at(end - 1) == Lf && end < content_.size() &&
-        content_.at(end) == Cr)
+    if (anyLineBreak_ && matched == 1 && text_.at(end - 1) == Lf && end < text_.size() &&
+        text_.at(end) == Cr)
         return end + 1;
     return end;
 }
 
-QString RecordReader::readField(bool& recordEnded) {
-    const int start = pos_;
-    const int size = int(content_.size());
-    for (int i = start; i < size; ++i) {
-        const int end = i + 1;
-        if (const int m = matchAt(field_, end, start)) {
-            pos_ = afterSeparator(end, m);
-            recordEnded = false;
-            return content_.mid(start, end - start - m);
+QString RecordReader::readField(bool& recordEnded, bool keep) {
+    QString value;
+    qint64 length = 0;     // characters of the field read so far, a separator included
+    qsizetype from = pos_; // the first of them that `value` has not taken yet
+    bool pieces = false;   // the field goes on from an earlier piece
+    const auto take = [&] {
+        if (keep && value.size() < MaxValueLength)
+            value += QStringView(text_).mid(
+                from, qMin<qsizetype>(pos_ - from, MaxValueLength - value.size()));
+        from = pos_;
+        pieces = true;
+    };
+    const auto finish = [&](int matched) {
+        const qint64 kept = qMin<qint64>(length - matched, MaxValueLength);
+        if (!keep) return;
+        if (!pieces) {
+            value = QStringView(text_).mid(from, kept).toString();
+            return;
         }
-        if (const int m = matchAt(record_, end, start)) {
-            pos_ = afterSeparator(end, m);
+        take();
+        value.truncate(kept);
+    };
+    for (;;) {
+        // The character after the one read is at hand, for a CR's LF.
+        if (pos_ + 1 >= text_.size() && !ended_) {
+            take();
+            fill();
+            from = pos_;
+            continue;
+        }
+        if (pos_ >= text_.size()) {
+            // The text ended inside the field: the whole rest is its value.
+            finish(0);
             recordEnded = true;
-            return content_.mid(start, end - start - m);
+            return value;
+        }
+        // Only a separator's last character can end the field.
+        const qsizetype before = pos_;
+        for (const qsizetype limit = text_.size() - 1; pos_ < limit && !mayEnd(text_.at(pos_));)
+            ++pos_;
+        length += pos_ - before;
+        if (pos_ + 1 >= text_.size() && !ended_) continue;
+        ++pos_;
+        ++length;
+        const int field = matchAt(field_, pos_, length);
+        const int record = field ? 0 : matchAt(record_, pos_, length);
+        if (field || record) {
+            finish(field + record);
+            pos_ = afterSeparator(pos_, field + record);
+            recordEnded = record > 0;
+            return value;
         }
     }
-    // The file ended inside the field: the whole rest is its value.
-    pos_ = size;
-    recordEnded = true;
-    return content_.mid(start);
 }
 
-QStringList RecordReader::readRecord() {
+QStringList RecordReader::readRecord(int keep) {
     QStringList fields;
     bool recordEnded = false;
-    while (!atEnd() && !recordEnded)
-        fields << readField(recordEnded);
+    bool more = false;
+    while (!recordEnded && !atEnd()) {
+        const bool kept = fields.size() < keep;
+        QString value = readField(recordEnded, kept);
+        if (kept)
+            fields << std::move(value);
+        else
+            more = true;
+    }
+    if (more) fields << QString();
     return fields;
 }
 

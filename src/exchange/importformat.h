@@ -3,6 +3,7 @@
 // reader shared by the import of exported files and the universal import, and
 // the rules that turn the fields of a record into a word. Widget-free.
 #include "exchange/exportformat.h"
+#include "exchange/importtext.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
+#include <limits>
 
 // --- export files -------------------------------------------------------------
 
@@ -60,51 +63,64 @@ QString FileLessonTitle(const QString& path);
 
 // --- text of a file ---------------------------------------------------------------
 
-// The text of a file to read words from. Export files and most word lists are
-// 8-bit; a file that starts with a UTF-8 byte-order mark, or whose bytes are
-// valid UTF-8 with characters beyond ASCII, is read as UTF-8 when `allowUtf8`.
-struct ImportText {
-    QString content;   // stored text, or Unicode text when utf8
-    bool utf8 = false; // values still need converting into stored text
-};
-ImportText DecodeImportFile(const QByteArray& bytes, bool allowUtf8);
-// The text of an export file: 8-bit, or UTF-8 when it starts with the
-// byte-order mark that an export of letters beyond the code page writes.
-ImportText DecodeExportFile(const QByteArray& bytes);
-
-// The first `count` lines of a file's text, for the universal import's preview.
+// The first `count` lines of a file's text, for the universal import's
+// preview; a line longer than the window shows is cut and ends with "…".
 QStringList FirstLines(const QString& content, int count);
+// The same for a file, of which only the start is read (as a word list).
+QStringList FirstLinesOfFile(const QString& path, int count);
 
 // --- records ----------------------------------------------------------------------
 
 // Reads fields one after another: a field ends where its text ends with the
 // field separator (tested first) or with the record separator, which also ends
 // the record, or where the text ends. The separator is not part of the value.
+// The text comes whole or piece by piece; the reader holds the record it reads
+// and a few characters before it, however long the text is.
 class RecordReader {
   public:
+    // Gives the next piece of text; false at its end.
+    using Pieces = std::function<bool(QString& piece)>;
+    // A value is kept up to this many characters: far more than any field
+    // holds, and what lies beyond only costs memory.
+    static constexpr int MaxValueLength = 4096;
+
     // `anyLineBreak`: a separator that is CR LF also ends at a lone LF, a lone
     // CR or an LF CR pair, for word lists written on systems with other line
     // ends.
     RecordReader(const QString& content, int start, const QString& fieldSeparator,
                  const QString& recordSeparator, bool anyLineBreak = false);
+    RecordReader(Pieces pieces, qint64 start, const QString& fieldSeparator,
+                 const QString& recordSeparator, bool anyLineBreak = false);
 
-    bool atEnd() const { return pos_ >= content_.size(); }
-    int position() const { return pos_; }
-    // Reads the fields of the next record.
-    QStringList readRecord();
+    bool atEnd();
+    // The characters read so far.
+    qint64 position() const { return dropped_ + pos_; }
+    // Reads the fields of the next record. Of a record with more than `keep`
+    // fields, the first `keep` are given and one empty field for the rest.
+    QStringList readRecord(int keep = std::numeric_limits<int>::max());
 
   private:
     // Reads one field; `recordEnded` tells whether the record ended with it.
-    QString readField(bool& recordEnded);
-    int matchAt(const QString& separator, int end, int fieldStart) const;
+    // The value is only collected when `keep`.
+    QString readField(bool& recordEnded, bool keep);
+    int matchAt(const QString& separator, qsizetype end, qint64 fieldLength) const;
     // Where reading goes on after a separator of `matched` characters ending at `end`.
-    int afterSeparator(int end, int matched) const;
+    qsizetype afterSeparator(qsizetype end, int matched) const;
+    // Takes the next piece, keeping the characters a separator may begin with.
+    void fill();
+    bool mayEnd(QChar c) const {
+        return c == enders_[0] || c == enders_[1] || c == enders_[2] || c == enders_[3];
+    }
 
-    QString content_;
-    int pos_;
+    Pieces pieces_;
+    QString text_; // the piece being read, after a few characters of the one before
+    qsizetype pos_ = 0;
+    qint64 dropped_ = 0; // characters read and dropped before text_
+    bool ended_ = true;  // no piece follows text_
     QString field_;
     QString record_;
     bool anyLineBreak_;
+    std::array<QChar, 4> enders_; // the characters a field can end with
 };
 
 // --- storing rules ----------------------------------------------------------------

@@ -5,9 +5,8 @@
 #include "engine/tablefacts.h"
 #include "platform/codec.h"
 #include "platform/error.h"
-#include "platform/regularfile.h"
 
-#include <QFile>
+#include <limits>
 
 namespace {
 // What a column of the table receives besides the word's own fields.
@@ -32,6 +31,7 @@ ImportStore::ImportStore(const QString& tablePath)
                  field.compare(QLatin1String("Abgefragt"), Qt::CaseInsensitive) == 0)
             source = FlagColumn;
         sources_ << source;
+        widths_ << query_.fieldWidth(field);
     }
     if (query_.recordCount() == 1) {
         query_.first();
@@ -41,10 +41,11 @@ ImportStore::ImportStore(const QString& tablePath)
     if (!fillFirstRecord_) query_.close();
 }
 
-QVariantList ImportStore::valuesOf(const ExchangeWord& word) const {
+QVariantList ImportStore::valuesOf(const ExchangeWord& word) {
     QVariantList values;
     values.reserve(sources_.size());
-    for (const int source : sources_) {
+    for (int column = 0; column < sources_.size(); ++column) {
+        const int source = sources_.at(column);
         switch (source) {
         case KeyColumn:
             values << QVariant();
@@ -62,11 +63,24 @@ QVariantList ImportStore::valuesOf(const ExchangeWord& word) const {
             values << word.schwierigkeit;
             break;
         default:
-            values << word[source];
+            values << cutToWidth(source, widths_.at(column), word[source]);
             break;
         }
     }
     return values;
+}
+
+QString ImportStore::cutToWidth(int position, int width, const QString& value) {
+    if (width <= 0 || value.size() <= width) return value;
+    // A letter beyond the first plane is not cut in two, nor a letter parted
+    // from the accents or points that follow it (a Latin letter kept
+    // decomposed in a Greek field, a pointed Hebrew letter).
+    qsizetype end = value.at(width - 1).isHighSurrogate() ? width - 1 : width;
+    while (end > 0 && value.at(end).isMark())
+        --end;
+    const QString kept = value.left(end > 0 ? end : width);
+    if (cut_++ == 0) firstCut_ = {position, width, kept};
+    return kept;
 }
 
 void ImportStore::add(const ExchangeWord& word) {
@@ -93,18 +107,6 @@ void ImportStore::commit() {
 }
 
 namespace {
-
-bool readFile(const QString& path, QByteArray& bytes, QString& error) {
-    QFile file;
-    if (!platform::openRegularFile(file, path, &error)) return false;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("Beim Lesen der Datei \"%1\" ist ein Fehler aufgetreten:\n%2")
-                    .arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
 
 // Writes the list of the imported lessons to wait beside the table and gives
 // the table its stamp in the import's transaction. False with the summary's
@@ -155,44 +157,52 @@ bool readRecords(const ImportPlan& plan, bool storedText, ImportSummary& summary
                  const std::function<void(int, int)>& progress = {}) {
     for (int f = 0; f < plan.files.size(); ++f) {
         const QString& path = plan.files.at(f);
-        QByteArray bytes;
-        if (!readFile(path, bytes, summary.error)) return false;
+        ImportTextFile file;
+        if (!file.open(path, plan.exportFile, &summary.error)) return false;
+        // A program or database file among the word lists would only give
+        // words of garbage.
+        if (file.holdsNul()) {
+            summary.skippedFiles << path;
+            continue;
+        }
         ImportRules rules = plan.rules;
         QString title;
         if (plan.lessonPerFile) {
             rules.defaultLessonCode = FileLessonCode(f + 1);
             title = FileLessonTitle(path);
         }
-        ImportText text;
-        int start = 0;
-        if (plan.exportFile) {
-            text = DecodeExportFile(bytes);
-            start = plan.recordsStart;
-        } else if (bytes.contains('\0')) {
-            // A program or database file among the word lists would only
-            // give words of garbage.
-            summary.skippedFiles << path;
-            continue;
-        } else {
-            text = DecodeImportFile(bytes, true);
-        }
-        bytes.clear();
-        rules.utf8 = text.utf8 && storedText;
+        rules.utf8 = file.utf8() && storedText;
 
-        const int total = int(text.content.size());
-        RecordReader reader(text.content, start, rules.separators.field, rules.separators.record,
-                            rules.anyLineBreak);
+        // The progress counts bytes, in steps that fit the bar.
+        int shift = 0;
+        while ((file.size() >> shift) > std::numeric_limits<int>::max())
+            ++shift;
+        const int total = int(file.size() >> shift);
+        RecordReader reader([&file](QString& piece) { return file.next(piece); },
+                            plan.exportFile ? plan.recordsStart : 0, rules.separators.field,
+                            rules.separators.record, rules.anyLineBreak);
         ExchangeWord word;
         RecordRead read;
         read.word = &word;
-        read.utf8 = text.utf8;
+        read.utf8 = file.utf8();
         read.title = &title;
         int records = 0;
+        // Fields beyond the known columns are read and dropped.
+        const int keep = int(rules.codes.size());
         while (!reader.atEnd()) {
-            if (progress && (records++ & 255) == 0) progress(reader.position(), total);
+            if (progress && (records++ & 255) == 0) progress(int(file.bytesRead() >> shift), total);
             read.lessonReplaced = false;
-            read.verdict = WordFromRecord(reader.readRecord(), rules, word, &read.lessonReplaced);
+            read.verdict =
+                WordFromRecord(reader.readRecord(keep), rules, word, &read.lessonReplaced);
             take(read);
+        }
+        if (!file.error().isEmpty()) {
+            summary.error = file.error();
+            return false;
+        }
+        if (file.foreignLines().count > 0) {
+            summary.foreignBytes << file.foreignLines();
+            summary.foreignBytes.last().file = path;
         }
         if (progress) progress(total, total);
     }
@@ -243,7 +253,8 @@ void noteCodedLetters(const ExchangeWord& word, const ImportRules& rules, Import
 ImportLetters SurveyImportLetters(const ImportPlan& plan) {
     ImportLetters letters;
     forEachUtf8Value(plan, [&](int position, const QString& value) {
-        addLetters(ExportFieldFont(position) == 1 ? letters.translation : letters.word, value, 0x80);
+        addLetters(ExportFieldFont(position) == 1 ? letters.translation : letters.word, value,
+                   0x80);
     });
     return letters;
 }
@@ -310,6 +321,8 @@ ImportSummary RunImport(const QString& tablePath, const ImportPlan& plan,
             throw;
         }
         summary.words = store.count();
+        summary.valuesCut = store.cutValues();
+        summary.firstCut = store.firstCut();
         summary.ok = true;
         if (stamp != 0) summary.listSaved = CommitPendingLessonList(tablePath, stamp, nullptr);
     } catch (const platform::Error& e) {

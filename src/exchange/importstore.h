@@ -13,6 +13,14 @@
 #include <functional>
 #include <optional>
 
+// A value longer than its field: the field's position and width, and the
+// part of the value that was kept.
+struct CutValue {
+    int position = 0;
+    int width = 0;
+    QString value;
+};
+
 class ImportStore {
   public:
     // Opens the table and starts the transaction. When the table holds exactly
@@ -20,14 +28,19 @@ class ImportStore {
     // record a new database is created with), the first word goes into it.
     explicit ImportStore(const QString& tablePath);
 
-    // Stores a word with fresh quiz counters. Throws engine::EngineError.
+    // Stores a word with fresh quiz counters; a value longer than its field
+    // is cut to the field's width. Throws engine::EngineError.
     void add(const ExchangeWord& word);
     // Makes every stored word permanent. Without it nothing is kept.
     void commit();
     int count() const { return count_; }
+    // The values that were cut, and the first of them as the file had it.
+    int cutValues() const { return cut_; }
+    const CutValue& firstCut() const { return firstCut_; }
 
   private:
-    QVariantList valuesOf(const ExchangeWord& word) const;
+    QVariantList valuesOf(const ExchangeWord& word);
+    QString cutToWidth(int position, int width, const QString& value);
 
     QString tablePath_;
     engine::Transaction transaction_;
@@ -37,8 +50,11 @@ class ImportStore {
     QStringList fields_;
     // Per column: a field position of the word, or what else the column gets.
     QVector<int> sources_;
+    QVector<int> widths_; // CHAR(n) → n, 0 for other columns
     bool fillFirstRecord_ = false;
     int count_ = 0;
+    int cut_ = 0;
+    CutValue firstCut_;
 };
 
 // One import: the files to read, in order, and how their records become words.
@@ -61,15 +77,18 @@ struct ImportSummary {
     int incomplete = 0;      // records without foreign word and translation, left out
     int lessonsReplaced = 0; // words whose lesson was no code and that went into the default lesson
     QStringList skippedFiles; // files of a word-list import that hold no text (NUL bytes)
-    QStringList lessonLines;  // one line per lesson code: code + title
+    QVector<ForeignByteLines> foreignBytes; // per UTF-8 file, its lines with other bytes
+    int valuesCut = 0;                      // values longer than their field, cut to its width
+    CutValue firstCut;
     // Letters of Windows-1252 that a field's code page lacks and that have no
     // decomposition (ß, æ, ø, ...), kept as their codes (codec.h): the letters,
     // each once, and how many values hold them, the first few as shown.
     QString codedLetters;
     int codedValues = 0;
     QStringList codedValueExamples;
-    QString firstLesson;      // the lesson of the first word stored
-    bool listSaved = false;   // the lesson list file holds lessonLines
+    QStringList lessonLines; // one line per lesson code: code + title
+    QString firstLesson;     // the lesson of the first word stored
+    bool listSaved = false;  // the lesson list file holds lessonLines
 };
 
 // Reads every file of the plan and stores its words in the table, all in one

@@ -216,6 +216,26 @@ class QueryTest : public QObject {
         QCOMPARE(engine::rewriteValues(path_, "Lektion", asText), 0);
     }
 
+    // A value that begins with U+FEFF, which a UTF-8 reader takes for a
+    // byte-order mark, reads back whole through every road.
+    void leadingMarkReadsBack() {
+        // UTF-16 literals: QString::fromUtf8 would drop the mark already here.
+        QStringList stored{QStringLiteral("a\uFEFFb"), QStringLiteral("\uFEFF\uFEFF"),
+                           QStringLiteral("\uFEFFHaus")};
+        Query query;
+        openLesson(query);
+        for (const QString& value : stored)
+            query.insertRecord(word("001A1", value));
+        query.close();
+        QCOMPARE(words(), QVariant(stored).toList());
+        bool allText = false;
+        QStringList distinct = engine::distinctValues(path_, "Fremdwort", &allText);
+        distinct.sort();
+        stored.sort();
+        QCOMPARE(distinct, stored);
+        QVERIFY(allText);
+    }
+
     void cursorMovesLikeADataSet() {
         fill(4);
         Query query;

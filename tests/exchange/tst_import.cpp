@@ -60,13 +60,25 @@ QStringList wordsOf(const QString& path) {
     return words;
 }
 
+// The records of the text, read whole; the same text handed over in pieces
+// of one to three characters must read the same.
 QStringList readAllFields(const QString& content, const QString& field, const QString& record,
                           bool anyLineBreak = false) {
-    RecordReader reader(content, 0, field, record, anyLineBreak);
-    QStringList out;
-    while (!reader.atEnd())
-        out << reader.readRecord().join("|");
-    return out;
+    const auto readAll = [](RecordReader reader) {
+        QStringList out;
+        while (!reader.atEnd())
+            out << reader.readRecord().join("|");
+        return out;
+    };
+    qsizetype given = 0;
+    const auto inPieces = [&](QString& piece) {
+        piece = content.mid(given, 1 + given % 3);
+        given += piece.size();
+        return !piece.isEmpty();
+    };
+    const QStringList whole = readAll(RecordReader(content, 0, field, record, anyLineBreak));
+    const QStringList pieces = readAll(RecordReader(inPieces, 0, field, record, anyLineBreak));
+    return pieces == whole ? whole : QStringList{"in pieces:"} + pieces;
 }
 
 ImportPlan exportPlan(const QString& file) {
@@ -248,6 +260,74 @@ class TestImport : public QObject {
         QCOMPARE(readAllFields("a\tb\rc\td\r", "\t", "\r\n"), (QStringList{"a|b\rc|d\r"}));
         QCOMPARE(FirstLines("eins\r\nzwei\ndrei\rvier\n\rfünf\r\nsechs", 5),
                  (QStringList{"eins", "zwei", "drei", "vier", "fünf"}));
+    }
+
+    void textOfAList_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVector<int>>("foreignLines");
+        QTest::addColumn<int>("foreignLineCount");
+        const QByteArray greek = "λόγος\tWort\r\n";
+        const QString shown = QStringLiteral("λόγος\tWort\r\n");
+        QTest::newRow("mark, a word in Windows-1252")
+            << "\xEF\xBB\xBF" + greek +
+                   "ἄνθρωπος\t\xDC"
+                   "bung\r\n"
+            << true << shown + QStringLiteral("ἄνθρωπος\tÜbung\r\n") << QVector<int>{2} << 1;
+        QTest::newRow("overlong form")
+            << greek + "\xC0\xAF" << true << shown + "À¯" << QVector<int>{2} << 1;
+        QTest::newRow("encoded surrogate")
+            << greek + "\xED\xA0\x80" << true << shown + QStringLiteral("í\u00A0€")
+            << QVector<int>{2} << 1;
+        QTest::newRow("cut-off sequence, lone CR")
+            << greek + "\r\xE2\x82x" << true << shown + QStringLiteral("\râ‚x") << QVector<int>{3}
+            << 1;
+        QTest::newRow("beyond the first plane")
+            << QByteArray("\xF0\x9F\x98\x80") << true << QStringLiteral("\U0001F600")
+            << QVector<int>{} << 0;
+        QTest::newRow("lists joined")
+            << QByteArray("\xEF\xBB\xBF"
+                          "a\n\xEF\xBB\xBF"
+                          "b\xEF\xBB\xBF"
+                          "c")
+            << true << QStringLiteral("a\nb\uFEFFc") << QVector<int>{} << 0;
+        QByteArray lines;
+        for (int i = 0; i < 7; ++i)
+            lines += "\xFCλόγος\n";
+        QTest::newRow("a handful of lines named")
+            << lines << true << QStringLiteral("üλόγος\n").repeated(7)
+            << QVector<int>{1, 2, 3, 4, 5} << 7;
+        // As many UTF-8 characters ("ß“" is one) as bytes that are none: 8-bit.
+        const QByteArray windows = "Gru\xDF\x93 \x84"
+                                   "Fu\xDF\x93\r\n\xC4rger\r\n\xEF\xBB\xBF"
+                                   "Birne";
+        QTest::newRow("Windows-1252")
+            << windows << false << platform::codec::fromBytes(windows).remove(QStringLiteral("ï»¿"))
+            << QVector<int>{} << 0;
+    }
+    void textOfAList() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QFETCH(QString, text);
+        QFETCH(QVector<int>, foreignLines);
+        QFETCH(int, foreignLineCount);
+        const ImportText whole = DecodeImportFile(bytes, true);
+        QCOMPARE(whole.utf8, utf8);
+        QCOMPARE(whole.content, text);
+        QCOMPARE(whole.foreignLines.first, foreignLines);
+        QCOMPARE(whole.foreignLines.count, foreignLineCount);
+        // Pieces of a file may end anywhere, also inside a character.
+        Utf8Census census;
+        ImportDecoder decoder(utf8);
+        QString pieces;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            census.add(bytes.sliced(i, 1));
+            decoder.decode(bytes.sliced(i, 1), i + 1 == bytes.size(), pieces);
+        }
+        QCOMPARE(census.saysUtf8(), utf8);
+        QCOMPARE(pieces, text);
+        QCOMPARE(decoder.foreignLines().first, foreignLines);
     }
 
     void storingRules() {
@@ -499,6 +579,71 @@ class TestImport : public QObject {
         QCOMPARE(wordsOf(dir.filePath(QString("t%1.ol").arg(tables))),
                  (QStringList{"001A1:eins=one|14|3|", "002A1:zwei=two|14|3|",
                               "002A1:drei=three|14|3|"}));
+    }
+
+    void listsOfAnySize() {
+        // A record of four million empty fields, and a field of four million
+        // letters: the reader keeps the fields asked for, each up to its
+        // limit, and is never more than a piece ahead of where it reads.
+        constexpr int piece = 1 << 16;
+        for (const QChar c : {QChar('\t'), QChar('x')}) {
+            qint64 given = 0;
+            qint64 ahead = 0;
+            RecordReader* reader = nullptr;
+            const auto pieces = [&](QString& text) {
+                if (given >= 4'000'000) return false;
+                if (reader) ahead = qMax(ahead, given - reader->position());
+                text = QString(piece, c);
+                given += piece;
+                return true;
+            };
+            RecordReader watched(pieces, 0, "\t", "\r\n", true);
+            reader = &watched;
+            const QStringList fields = watched.readRecord(2);
+            QVERIFY(watched.atEnd());
+            QCOMPARE(fields, c == '\t' ? QStringList(3) : QStringList{QString(4096, 'x')});
+            QVERIFY(ahead <= piece + 2);
+        }
+    }
+
+    void whatTheImportSays() {
+        // Through the menu: a UTF-8 list with a word saved in Windows-1252
+        // and a value too long for its field, then a list of nothing but TABs.
+        ImportRoad road;
+        nextAnswer = platform::Answer::Yes;
+        const QString list = dir.filePath("gemischt.txt");
+        // The long value is cut before a letter whose accent would be parted from it.
+        writeFile(list, "\xEF\xBB\xBFgrüßen\tsalutare\r\n" + QByteArray(99, 'a') + "e\xCC\x81" +
+                            QByteArray(20, 'a') +
+                            "\tlang\r\n\xDC"
+                            "bung\texercitatio\r\n");
+        ChooseImportFile = [&] { return list; };
+        road.name = "Gemischt";
+        ImportvonTextdatei1Click();
+        QCOMPARE(ImportForm->Memo1->toPlainText(), "grüßen\tsalutare\n" + QString(99, 'a') +
+                                                       "e\u0301" + QString(20, 'a') +
+                                                       "\tlang\nÜbung\texercitatio");
+        QCOMPARE(road.shownWords(), QStringList({"grüßen", QString(99, 'a'), "Übung"}));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].text,
+                 "3 Vokabeln wurden importiert.\nDie Datei „gemischt.txt“ ist in UTF-8 "
+                 "geschrieben, doch Zeile 3 enthält Bytes, die kein UTF-8 sind; sie wurden als "
+                 "Zeichen von Windows-1252 gelesen. Bitte prüfen Sie diese Zeile.\nEin Wert war "
+                 "länger als sein Feld und wurde gekürzt: „" +
+                     QString(99, 'a') + "…“ (Feld „Fremdwort“, höchstens 100 Zeichen).");
+
+        const QString tabs = dir.filePath("tabs.txt");
+        writeFile(tabs, QByteArray(1 << 20, '\t'));
+        ChooseImportFile = [&] { return tabs; };
+        road.name = "Tabs";
+        boxes.clear();
+        ImportvonTextdatei1Click();
+        QCOMPARE(ImportForm->Memo1->toPlainText(), QString(300, '\t') + "…");
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].text, QString("Die Datei enthält keine Vokabeln, die importiert werden "
+                                        "konnten. Die neue Datenbank \"Tabs\" ist leer.\nEin "
+                                        "Datensatz ohne Fremdwort und Übersetzung wurde "
+                                        "übersprungen."));
     }
 
     void universalDialog() {
