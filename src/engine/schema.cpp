@@ -1,6 +1,7 @@
 #include "engine/schema.h"
 
 #include "engine/query.h"
+#include "platform/codec.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -91,8 +92,7 @@ QVariant toStored(const Column& column, const QVariant& value) {
         QString text = value.metaType().id() == QMetaType::Bool
                            ? QString::fromLatin1(value.toBool() ? "True" : "False")
                            : value.toString();
-        if (column.width > 0 && text.size() > column.width) text.truncate(column.width);
-        return text;
+        return column.width > 0 ? platform::codec::cutToLength(text, column.width) : text;
     }
     case Column::Kind::Integer:
         if (empty) return 0;

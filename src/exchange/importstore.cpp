@@ -72,13 +72,7 @@ QVariantList ImportStore::valuesOf(const ExchangeWord& word) {
 
 QString ImportStore::cutToWidth(int position, int width, const QString& value) {
     if (width <= 0 || value.size() <= width) return value;
-    // A letter beyond the first plane is not cut in two, nor a letter parted
-    // from the accents or points that follow it (a Latin letter kept
-    // decomposed in a Greek field, a pointed Hebrew letter).
-    qsizetype end = value.at(width - 1).isHighSurrogate() ? width - 1 : width;
-    while (end > 0 && value.at(end).isMark())
-        --end;
-    const QString kept = value.left(end > 0 ? end : width);
+    const QString kept = platform::codec::cutToLength(value, width);
     if (cut_++ == 0) firstCut_ = {position, width, kept};
     return kept;
 }

@@ -289,6 +289,16 @@ QByteArray dosToWindowsMapping(int dosCodePage) {
     return mapping;
 }
 
+QString cutToLength(const QString& text, qsizetype length) {
+    if (text.size() <= length) return text;
+    if (length <= 0) return QString();
+    qsizetype end = text.at(length - 1).isHighSurrogate() ? length - 1 : length;
+    while (end > 0 && text.at(end).isMark())
+        --end;
+    // A width too small for the first letter with its accents keeps its base.
+    return text.left(end > 0 ? end : length);
+}
+
 QString memoToWidget(const QString& stored) {
     QString text = stored;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

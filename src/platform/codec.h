@@ -86,6 +86,12 @@ int storedByte(QChar c);
 // page that has no such pair here.
 QByteArray dosToWindowsMapping(int dosCodePage);
 
+// The text cut to at most `length` characters where a letter ends: never
+// between the halves of a letter beyond U+FFFF, nor between a letter and the
+// accents or points that follow it (a Latin letter kept decomposed, a pointed
+// Hebrew letter). Text of up to `length` characters comes back as it is.
+QString cutToLength(const QString& text, qsizetype length);
+
 // Memo fields keep their lines separated by CR LF; widgets work with "\n".
 QString memoToWidget(const QString& stored);
 QString memoFromWidget(const QString& shown);

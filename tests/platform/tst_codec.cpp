@@ -6,7 +6,7 @@ using namespace platform;
 
 class TestCodec : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void everyByteSurvivesTheStoredForm() {
         QByteArray all;
         for (int b = 0; b < 256; ++b)
@@ -104,6 +104,13 @@ private slots:
         QCOMPARE(codes.size(), letters);
         QCOMPARE(codec::fromByteCodes(codes), stored);
         QCOMPARE(codec::toBytes(stored).size(), letters);
+        // A field's width never parts a letter from its accents (where a
+        // letter with its accent fits at all).
+        for (qsizetype width = 2; width <= stored.size(); ++width) {
+            const QString cut = codec::cutToLength(stored, width);
+            QVERIFY(cut.size() <= width && stored.startsWith(cut));
+            QVERIFY(cut.size() == stored.size() || !stored.at(cut.size()).isMark());
+        }
         // A database whose character set is changed shows its Latin letters still.
         if (codec::fitsBytes(shown) && !codec::fitsBytes(stored))
             QCOMPARE(codec::composedLatinLetters(codec::toDisplay(stored, 1)), shown);
