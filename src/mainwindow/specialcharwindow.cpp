@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -206,6 +207,8 @@ void Teinf::FormCreate() {
 
 void Teinf::PageControl1Change() {
     if (!created_) return;
+    // Typed characters go into the editable copy of the complete page alone.
+    setTakesFocus(PageControl1->currentIndex() == 1);
     const int rows = UserCharRowCount();
     SG->setRowCount(rows);
     sg2->setRowCount(rows);
@@ -301,9 +304,21 @@ void Teinf::HufigeSonderzeichen1Click() {
     raise();
 }
 
+void Teinf::setTakesFocus(bool takes) {
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
+    if (flags == windowFlags()) return;
+    if (QWindow* shown = windowHandle()) {
+        // Changed in place: setWindowFlags would hide the window and make it anew.
+        overrideWindowFlags(flags);
+        shown->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
 void Teinf::deliver() {
     if (Form1 && Form1->isVisible()) {
-        Form1->activateWindow();
+        if (!Form1->isActiveWindow()) Form1->activateWindow();
         InsertPendingCharInMainWindow();
     }
     if (hooks.quizVisible && hooks.quizVisible() && hooks.quizInsert) hooks.quizInsert();

@@ -84,6 +84,12 @@ class Teinf : public QDialog {
     // Lays out the label and the two choices of Panel1 under the editable
     // table, at least `minimumWidth` wide; returns the panel's width.
     int layoutChoicePanel(int minimumWidth);
+    // On the user table the window is a palette that never takes the keyboard
+    // from the field the user types in: a click there hands a character over,
+    // and a window that took the focus with that click could get it back from
+    // the window manager after it handed it to the field (the manager answers
+    // an activation late). The complete page takes the focus for typed cells.
+    void setTakesFocus(bool takes);
     void deliver();
     // Writes the editable copy of the user table to the file it was read from
     // (with `onlyWhenEdited`, only when a cell differs from that file).
