@@ -50,6 +50,25 @@ bool WriteUserCharTable(const QString& path, const UserCharCells& cells, int row
     return record.save(path);
 }
 
+QPoint CharWindowPlace(const QRect& owner, const QSize& size, const QRect& screen) {
+    const int roomRight = screen.right() - owner.right();
+    const int roomLeft = owner.left() - screen.left();
+    int x;
+    if (roomRight >= size.width())
+        x = owner.right() + 1;
+    else if (roomLeft >= size.width())
+        x = owner.left() - size.width();
+    else
+        x = roomRight >= roomLeft ? screen.right() + 1 - size.width() : screen.left();
+    return OnScreen(QRect(QPoint(x, owner.top()), size), screen);
+}
+
+QPoint OnScreen(const QRect& frame, const QRect& screen) {
+    const int x = std::min(frame.left(), screen.right() + 1 - frame.width());
+    const int y = std::min(frame.top(), screen.bottom() + 1 - frame.height());
+    return {std::max(x, screen.left()), std::max(y, screen.top())};
+}
+
 int HotkeyCharIndex(int key, Qt::KeyboardModifiers modifiers) {
     if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier) return -1;
     if (key < Qt::Key_1 || key > Qt::Key_9) return -1;

@@ -4,6 +4,8 @@
 // (specialcharwindow.h) shows the table and wires the hooks below.
 #include "database/generaloptions.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <Qt>
 #include <functional>
@@ -38,6 +40,17 @@ bool WriteUserCharTable(const QString& path, const UserCharCells& cells, int row
 // A cell of the user table holds one byte of the database's character set:
 // a typed character that has none there is refused with this note.
 QString UserCellRefusedMessage(const QString& character, int charset);
+
+// Where the special-character window (its frame `size`) opens for the window
+// it serves (`owner`, its frame) on the free area `screen` of their screen: the
+// top-left corner of its frame. It stands beside the owner, to the right or else
+// to the left, tops level, so that it covers none of the fields the characters
+// go into; where neither side has room, as far out as the screen allows on the
+// side with more room. It never leaves the screen.
+QPoint CharWindowPlace(const QRect& owner, const QSize& size, const QRect& screen);
+// The top-left corner nearest to that of `frame` at which the frame lies wholly
+// on `screen`; one larger than the screen keeps its top-left corner on it.
+QPoint OnScreen(const QRect& frame, const QRect& screen);
 
 // Ctrl+1 .. Ctrl+9 (exactly Ctrl) → 0..8, anything else → -1.
 int HotkeyCharIndex(int key, Qt::KeyboardModifiers modifiers);

@@ -10,7 +10,7 @@
 #include "specialchars.h"
 #include "typingaids.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -206,6 +207,8 @@ void Teinf::FormCreate() {
 
 void Teinf::PageControl1Change() {
     if (!created_) return;
+    // Typed characters go into the editable copy of the complete page alone.
+    setTakesFocus(PageControl1->currentIndex() == 1);
     const int rows = UserCharRowCount();
     SG->setRowCount(rows);
     sg2->setRowCount(rows);
@@ -251,6 +254,7 @@ void Teinf::PageControl1Change() {
         h = gridH + 75;
     }
     setFixedSize(w, h);
+    if (isVisible()) keepOnScreen();
     PageControl1->setGeometry(0, 0, w, h);
     const int pageH = h - tabBar - 6;
     BitBtn1->setGeometry(w - 190, pageH - 36, 85, 28);
@@ -289,21 +293,61 @@ void Teinf::Sonderzeicheneinfgen1Click() {
     PageControl1->setCurrentIndex(1);
     dat->setChecked(true);
     PageControl1Change();
-    show();
-    raise();
+    showBesideOwner();
 }
 
 void Teinf::HufigeSonderzeichen1Click() {
     PageControl1->setCurrentIndex(0);
     ben->setChecked(true);
     PageControl1Change();
+    showBesideOwner();
+}
+
+void Teinf::showBesideOwner() {
+    // The window whose menu opened it, or the main window.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || owner == this) owner = parentWidget();
+    if (!isVisible()) {
+        // Left to itself, a dialog opens over the middle of its parent: over
+        // the word fields.
+        if (owner && owner->isVisible() && owner != placedFor_) {
+            const QRect ownerFrame = owner->frameGeometry();
+            move(CharWindowPlace(ownerFrame, size() + (ownerFrame.size() - owner->size()),
+                                 owner->screen()->availableGeometry()));
+            placedFor_ = owner;
+        } else {
+            keepOnScreen();
+        }
+    }
     show();
     raise();
 }
 
+void Teinf::keepOnScreen() {
+    // Before its first showing the window has no frame of its own yet; it
+    // gets one like its parent's.
+    const QWidget* framed =
+        frameGeometry() != geometry() || !parentWidget() ? this : parentWidget();
+    const QSize frame = size() + (framed->frameGeometry().size() - framed->size());
+    const QPoint at = OnScreen(QRect(pos(), frame), screen()->availableGeometry());
+    if (at != pos()) move(at);
+}
+
+void Teinf::setTakesFocus(bool takes) {
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
+    if (flags == windowFlags()) return;
+    if (QWindow* shown = windowHandle()) {
+        // Changed in place: setWindowFlags would hide the window and make it anew.
+        overrideWindowFlags(flags);
+        shown->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
+}
+
 void Teinf::deliver() {
     if (Form1 && Form1->isVisible()) {
-        Form1->activateWindow();
+        if (!Form1->isActiveWindow()) Form1->activateWindow();
         InsertPendingCharInMainWindow();
     }
     if (hooks.quizVisible && hooks.quizVisible() && hooks.quizInsert) hooks.quizInsert();

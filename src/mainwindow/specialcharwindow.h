@@ -4,6 +4,7 @@
 // beside an editable copy of the user table on the second. A click hands the
 // chosen character to the word field that has the focus.
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 #include "database/generaloptions.h"
@@ -84,11 +85,25 @@ class Teinf : public QDialog {
     // Lays out the label and the two choices of Panel1 under the editable
     // table, at least `minimumWidth` wide; returns the panel's width.
     int layoutChoicePanel(int minimumWidth);
+    // On the user table the window is a palette that never takes the keyboard
+    // from the field the user types in: a click there hands a character over,
+    // and a window that took the focus with that click could get it back from
+    // the window manager after it handed it to the field (the manager answers
+    // an activation late). The complete page takes the focus for typed cells.
+    void setTakesFocus(bool takes);
+    // Shows the window; opened for another window than last time, it first
+    // moves beside that one. Where the user put it for a window, it stays.
+    void showBesideOwner();
+    // Moves the window as little as needed to have it wholly on its screen,
+    // however wide its page made it.
+    void keepOnScreen();
     void deliver();
     // Writes the editable copy of the user table to the file it was read from
     // (with `onlyWhenEdited`, only when a cell differs from that file).
     void writeUserTable(bool onlyWhenEdited);
     bool created_ = false;
+    // The window it last opened beside.
+    QPointer<QWidget> placedFor_;
     QString tableFile_; // the file the user table was read from
 };
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -185,6 +186,38 @@ class TstSpecialChars : public QObject {
         QCOMPARE(fieldsRefusing({w.sg2}, QStringLiteral("é")), 1); // no byte of its own
         QCOMPARE(w.editCell(0, 4), QString(QChar(0xE2)));
         DatabaseOptions.CharsetPosition = 2;
+    }
+
+    // The window opens beside the window it serves, on the side with room,
+    // and never leaves the screen.
+    void placeBesideOwner() {
+        const struct {
+            QRect owner;
+            QPoint place;
+        } rows[] = {
+            {{350, 167, 902, 661}, {1252, 167}}, // room on the right
+            {{700, 100, 800, 600}, {448, 100}},  // on the left only
+            {{250, 50, 1300, 700}, {0, 50}},     // on neither side
+            {{100, 900, 800, 600}, {900, 753}},  // low on the screen
+        };
+        for (const auto& row : rows)
+            QCOMPARE(CharWindowPlace(row.owner, QSize(252, 247), QRect(0, 0, 1600, 1000)),
+                     row.place);
+    }
+
+    // Opened, the window leaves its owner's fields free where the screen has
+    // room; the wider complete page pulls it back onto the screen.
+    void windowOpensBesideOwner() {
+        GeneralOptions.setCharTableSize(5);
+        QWidget owner;
+        owner.setGeometry(450, 100, 300, 200);
+        owner.show();
+        Teinf w(&owner);
+        w.HufigeSonderzeichen1Click();
+        QVERIFY(!w.frameGeometry().intersects(owner.frameGeometry()));
+        w.Sonderzeicheneinfgen1Click();
+        QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+        w.close();
     }
 
     void sizes() {
