@@ -62,9 +62,11 @@ FolderChangeGuard::FolderChangeGuard(QFileDialog& dialog, QFileSystemModel& mode
     auto* box = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
     if (takeOver(box, SIGNAL(textActivated(QString)), SLOT(_q_goToDirectory(QString))))
         connect(box, &QComboBox::activated, this, [this, box](int row) { lookIn(*box, row); });
-    takeOverButton("backButton", SLOT(_q_navigateBackward()), &FolderChangeGuard::back);
-    takeOverButton("forwardButton", SLOT(_q_navigateForward()), &FolderChangeGuard::forward);
+    back_ = takeOverButton("backButton", SLOT(_q_navigateBackward()), &FolderChangeGuard::back);
+    forward_ =
+        takeOverButton("forwardButton", SLOT(_q_navigateForward()), &FolderChangeGuard::forward);
     takeOverButton("toParentButton", SLOT(_q_navigateToParent()), &FolderChangeGuard::up);
+    showHistoryButtons();
     for (QAction* action : dialog.actions()) {
         if (takeOver(action, SIGNAL(triggered()), SLOT(_q_navigateToParent())))
             connect(action, &QAction::triggered, this, &FolderChangeGuard::up);
@@ -103,11 +105,12 @@ bool FolderChangeGuard::takeOver(QObject* sender, const char* signal, const char
     return sender && disconnect(sender, signal, &dialog_, slot);
 }
 
-void FolderChangeGuard::takeOverButton(const char* name, const char* slot,
-                                       void (FolderChangeGuard::*way)()) {
+QAbstractButton* FolderChangeGuard::takeOverButton(const char* name, const char* slot,
+                                                   void (FolderChangeGuard::*way)()) {
     auto* button = dialog_.findChild<QAbstractButton*>(QLatin1String(name));
-    if (!takeOver(button, SIGNAL(clicked()), slot)) return;
+    if (!takeOver(button, SIGNAL(clicked()), slot)) return nullptr;
     connect(button, &QAbstractButton::clicked, this, way);
+    return button;
 }
 
 bool FolderChangeGuard::eventFilter(QObject* watched, QEvent* event) {
@@ -162,19 +165,26 @@ void FolderChangeGuard::lookIn(QComboBox& box, int row) {
 }
 
 void FolderChangeGuard::back() {
-    if (at_ <= 0) return;
-    request(change_, {{history_.at(at_ - 1)}, [this] {
-                          --at_;
-                          qtSlot("_q_navigateBackward")();
-                      }});
+    if (at_ > 0) goThroughHistory(at_ - 1);
 }
 
 void FolderChangeGuard::forward() {
-    if (at_ + 1 >= history_.size()) return;
-    request(change_, {{history_.at(at_ + 1)}, [this] {
-                          ++at_;
-                          qtSlot("_q_navigateForward")();
+    if (at_ + 1 < history_.size()) goThroughHistory(at_ + 1);
+}
+
+void FolderChangeGuard::goThroughHistory(int to) {
+    // Qt's dialog keeps this list itself, beginning with where the dialog
+    // before it ended, out of reach: the guard keeps its own.
+    request(change_, {{history_.at(to)}, [this, to] {
+                          at_ = to;
+                          dialog_.setDirectory(history_.at(to));
+                          showHistoryButtons();
                       }});
+}
+
+void FolderChangeGuard::showHistoryButtons() {
+    if (back_) back_->setEnabled(at_ > 0);
+    if (forward_) forward_->setEnabled(at_ + 1 < history_.size());
 }
 
 void FolderChangeGuard::up() {
@@ -191,11 +201,13 @@ void FolderChangeGuard::home() {
 }
 
 void FolderChangeGuard::entered(const QString& folder) {
-    // As Qt's dialog keeps its own list: a folder new to the list ends it.
-    if (history_.value(at_) == folder) return;
-    history_.erase(history_.begin() + at_ + 1, history_.end());
-    history_.append(folder);
-    at_ = int(history_.size()) - 1;
+    // As in Qt's dialog: a folder new to the list ends it.
+    if (history_.value(at_) != folder) {
+        history_.erase(history_.begin() + at_ + 1, history_.end());
+        history_.append(folder);
+        at_ = int(history_.size()) - 1;
+    }
+    showHistoryButtons(); // in place of Qt's, which has just set them
 }
 
 bool FolderChangeGuard::mayAccept() {

@@ -9,7 +9,8 @@
 // asked about on a thread of its own (FileSystemQuestion) first, and Qt's own
 // handler runs only when its file system answered; otherwise the dialog stays
 // where it is, the entry is not chosen, and the note under the fields names
-// the drive.
+// the drive. The back and forward buttons go through a list of the guard's
+// own, since Qt's cannot be read.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <utility>
 
+class QAbstractButton;
 class QComboBox;
 class QFileDialog;
 class QFileSystemModel;
@@ -59,12 +61,15 @@ class FolderChangeGuard : public QObject {
     };
     FolderChangeGuard(QFileDialog& dialog, QFileSystemModel& model);
     bool takeOver(QObject* sender, const char* signal, const char* slot);
-    void takeOverButton(const char* name, const char* slot, void (FolderChangeGuard::*way)());
+    QAbstractButton* takeOverButton(const char* name, const char* slot,
+                                    void (FolderChangeGuard::*way)());
     void takeOverChoice();
     void enter(const QModelIndex& index);
     void lookIn(QComboBox& box, int row);
     void back();
     void forward();
+    void goThroughHistory(int to);
+    void showHistoryButtons();
     void up();
     void home();
     void entered(const QString& folder);
@@ -76,8 +81,10 @@ class FolderChangeGuard : public QObject {
     QFileDialog& dialog_;
     QFileSystemModel& model_;
     QTimer* poll_;
-    QStringList history_; // the folders Qt's back and forward buttons go through
+    QStringList history_; // the folders the back and forward buttons go through
     int at_ = 0;
+    QAbstractButton* back_ = nullptr;
+    QAbstractButton* forward_ = nullptr;
     Asked change_{};
     Asked choice_{}; // the entries chosen in the list
     bool accepting_ = false;

@@ -526,8 +526,10 @@ class TestBackupWindows : public QObject {
             const auto url = [](const QString& path) { return QUrl::fromLocalFile(path); };
             const QStringList places{url(english).toString(), url(latin).toString()};
             QSettings("QtProject").setValue("FileDialog/shortcuts", places);
-            auto files = std::make_unique<platform::FileDialog>(nullptr, "Öffnen", WorkDir);
+            auto files = std::make_unique<platform::FileDialog>(nullptr, "Öffnen", latin);
             QCOMPARE(files->sidebarUrls(), QList<QUrl>{url(latin)});
+            // Qt's would go back where the dialog before ended.
+            QVERIFY(!files->findChild<QToolButton*>("backButton")->isEnabled());
             auto* note = files->findChild<QLabel*>("typedNameNote");
             QCOMPARE(note->text(), platform::noAnswerMessage(english, "Das Laufwerk"));
             note->hide();
