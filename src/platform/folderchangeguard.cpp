@@ -66,12 +66,19 @@ FolderChangeGuard::FolderChangeGuard(QFileDialog& dialog, QFileSystemModel& mode
     forward_ =
         takeOverButton("forwardButton", SLOT(_q_navigateForward()), &FolderChangeGuard::forward);
     takeOverButton("toParentButton", SLOT(_q_navigateToParent()), &FolderChangeGuard::up);
+    takeOverButton("newFolderButton", SLOT(_q_createDirectory()), &FolderChangeGuard::makeFolder);
     showHistoryButtons();
-    for (QAction* action : dialog.actions()) {
+    for (QAction* action : dialog.findChildren<QAction*>()) {
         if (takeOver(action, SIGNAL(triggered()), SLOT(_q_navigateToParent())))
             connect(action, &QAction::triggered, this, &FolderChangeGuard::up);
         else if (takeOver(action, SIGNAL(triggered()), SLOT(_q_goHome())))
             connect(action, &QAction::triggered, this, &FolderChangeGuard::home);
+        else if (takeOver(action, SIGNAL(triggered()), SLOT(_q_createDirectory())))
+            connect(action, &QAction::triggered, this, &FolderChangeGuard::makeFolder);
+        else if (takeOver(action, SIGNAL(triggered()), SLOT(_q_renameCurrent())))
+            connect(action, &QAction::triggered, this, [this] { changeEntry("_q_renameCurrent"); });
+        else if (takeOver(action, SIGNAL(triggered()), SLOT(_q_deleteCurrent())))
+            connect(action, &QAction::triggered, this, [this] { changeEntry("_q_deleteCurrent"); });
     }
     takeOverChoice();
 }
@@ -198,6 +205,19 @@ void FolderChangeGuard::up() {
 
 void FolderChangeGuard::home() {
     request(change_, {{QDir::homePath()}, qtSlot("_q_goHome")});
+}
+
+void FolderChangeGuard::makeFolder() {
+    // The folder shown may have stopped answering since.
+    request(change_, {{model_.rootPath()}, qtSlot("_q_createDirectory")});
+}
+
+void FolderChangeGuard::changeEntry(const char* slot) {
+    // Renaming and deleting from the list's menu.
+    auto* list = dialog_.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QStringList targets = chosenPaths(dialog_);
+    if (list) targets << list->currentIndex().data(QFileSystemModel::FilePathRole).toString();
+    request(change_, {targets, qtSlot(slot)});
 }
 
 void FolderChangeGuard::entered(const QString& folder) {

@@ -5,12 +5,11 @@
 // with their keys, the home key and the OK button with a folder chosen each
 // would hold the whole program for as long as a stick or share there has
 // stopped answering; so would a save dialog's look at an entry chosen in the
-// list. The guard takes these over: the new folder or the chosen entry is
-// asked about on a thread of its own (FileSystemQuestion) first, and Qt's own
-// handler runs only when its file system answered; otherwise the dialog stays
-// where it is, the entry is not chosen, and the note under the fields names
-// the drive. The back and forward buttons go through a list of the guard's
-// own, since Qt's cannot be read.
+// list, and a new folder, a renamed or a deleted entry. The guard takes these over: the new folder
+// or the chosen entry is asked about on a thread of its own (FileSystemQuestion) first, and Qt's
+// own handler runs only when its file system answered; otherwise the dialog stays where it is, the
+// entry is not chosen, and the note under the fields names the drive. The back and forward buttons
+// go through a list of the guard's own, since Qt's cannot be read.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -72,6 +71,8 @@ class FolderChangeGuard : public QObject {
     void showHistoryButtons();
     void up();
     void home();
+    void makeFolder();
+    void changeEntry(const char* slot);
     void entered(const QString& folder);
     void request(Asked& asked, Change change);
     void settle(Asked& asked);

@@ -59,6 +59,7 @@
 #include <thread>
 
 using namespace fixture;
+using namespace std::chrono_literals;
 
 class TestBackupWindows : public QObject {
     Q_OBJECT
@@ -89,7 +90,8 @@ class TestBackupWindows : public QObject {
         return texts;
     }
     // A mount table of `lines` and a statfs that never answers below the
-    // `silent` folders and fails below `failing`; the deadline is shortened.
+    // `silent` folders, fails below `failing` and answers late for a folder
+    // "Langsam"; the deadline is shortened.
     void fakeMounts(const QByteArray& lines, const QByteArrayList& silent,
                     const QByteArray& failing) {
         platform::MountTablePath = dir->filePath("mounts");
@@ -102,6 +104,7 @@ class TestBackupWindows : public QObject {
                 const QByteArray name(path);
                 for (const QByteArray& folder : silent)
                     if (name.startsWith(folder)) released.wait();
+                if (name.endsWith("/Langsam")) std::this_thread::sleep_for(150ms); // a slow share
                 if (name.startsWith(failing)) {
                     errno = EIO;
                     return -1;
@@ -522,7 +525,8 @@ class TestBackupWindows : public QObject {
         // and a place of the side bar below it is left out until the end.
         {
             const QString english = WorkDir + "/Englisch", latin = WorkDir + "/Latein";
-            QVERIFY(platform::ensureFolder(english + "/Tief"));
+            const QString slow = WorkDir + "/Langsam";
+            QVERIFY(platform::ensureFolder(english + "/Tief") && platform::ensureFolder(slow));
             const auto url = [](const QString& path) { return QUrl::fromLocalFile(path); };
             const QStringList places{url(english).toString(), url(latin).toString()};
             QSettings("QtProject").setValue("FileDialog/shortcuts", places);
@@ -566,10 +570,16 @@ class TestBackupWindows : public QObject {
                 side->setCurrentIndex(side->model()->index(1, 0));
             };
             const auto up = [&] { files->findChild<QAction*>("qt_goto_parent_action")->trigger(); };
+            const auto changeOfMind = [&] { // a later choice takes the place of one unanswered
+                open(slow)();
+                open(latin)();
+                QTest::qWait(300);
+            };
             const struct {
                 std::function<void()> choose;
                 QString shown; // empty: stays
-            } ways[] = {{click("toParentButton"), ""},
+            } ways[] = {{click("newFolderButton"), ""},
+                        {click("toParentButton"), ""},
                         {key(Qt::Key_Backspace), ""},
                         {lookIn(1), ""},
                         {lookIn(2), WorkDir},
@@ -581,7 +591,10 @@ class TestBackupWindows : public QObject {
                         {click("backButton"), WorkDir},
                         {click("forwardButton"), latin},
                         {place, ""},
-                        {up, WorkDir}};
+                        {up, WorkDir},
+                        {open(slow), slow},
+                        {click("backButton"), WorkDir},
+                        {changeOfMind, latin}};
             for (const auto& way : ways) {
                 const QString before = files->directory().absolutePath();
                 way.choose();
