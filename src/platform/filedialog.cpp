@@ -1,5 +1,6 @@
 #include "platform/filedialog.h"
 
+#include "platform/folderchangeguard.h"
 #include "platform/folders.h"
 #include "platform/messagebox.h"
 #include "platform/mounts.h"
@@ -12,10 +13,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSettings>
 #include <QSplitter>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 namespace platform {
 
@@ -61,13 +64,67 @@ QString rememberedByQt(const QString& folder) {
     return folder;
 }
 
+const QStringList PlaceKeys{QStringLiteral("FileDialog/shortcuts"),
+                            QStringLiteral("FileDialog/history")};
+
 } // namespace
+
+SilentPlacesWithheld::SilentPlacesWithheld() {
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    QList<std::pair<Place, std::shared_ptr<FileSystemQuestion>>> asked;
+    for (const QString& key : PlaceKeys) {
+        const QStringList urls = settings.value(key).toStringList();
+        for (int row = 0; row < urls.size(); ++row) {
+            const QString path = QUrl(urls.at(row)).toLocalFile();
+            if (!path.isEmpty())
+                asked.append({{key, row, urls.at(row)}, FileSystemQuestion::ask(path)});
+        }
+    }
+    for (const auto& [place, question] : asked)
+        if (!question->wait().answered()) withheld_.append(place);
+    for (const QString& key : PlaceKeys) {
+        QStringList urls = settings.value(key).toStringList();
+        for (const Place& place : withheld_)
+            if (place.key == key) urls.removeOne(place.url);
+        if (urls.size() != settings.value(key).toStringList().size()) settings.setValue(key, urls);
+    }
+}
+
+QStringList SilentPlacesWithheld::silentPlaces() const {
+    QStringList folders;
+    for (const Place& place : withheld_)
+        if (place.key == PlaceKeys.first()) folders << QUrl(place.url).toLocalFile();
+    return folders;
+}
+
+SilentPlacesWithheld::~SilentPlacesWithheld() {
+    // Qt's dialog has written its settings by now.
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    for (const Place& place : withheld_) {
+        QStringList urls = settings.value(place.key).toStringList();
+        if (urls.contains(place.url)) continue;
+        urls.insert(std::min(place.row, int(urls.size())), place.url);
+        settings.setValue(place.key, urls);
+    }
+}
 
 FileDialog::FileDialog(QWidget* parent, const QString& caption, const QString& folder)
     : QFileDialog(parent, caption, rememberedByQt(fileDialogFolder(folder))),
       start_(directory().absolutePath()) {
     prepareFileDialog(*this);
     typedNames_ = TypedNameGuard::install(*this);
+    folderChanges_ = FolderChangeGuard::install(*this);
+    // The look-in box looks up its recent folders on the GUI thread when it
+    // opens, unless Qt's folder model knows them: they answered just now.
+    if (auto* model = findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model")))
+        for (const QString& folder : history())
+            model->index(folder);
+    // As when the user chooses it: the dialog says why a place is missing.
+    if (!silentPlaces().isEmpty()) {
+        QLabel& note = noAnswerNoteOf(*this);
+        note.setText(noAnswerNote(silentPlaces().first(), true));
+        note.show();
+    }
 }
 
 FileDialog::~FileDialog() {
@@ -78,6 +135,7 @@ FileDialog::~FileDialog() {
 
 void FileDialog::accept() {
     if (typedNames_ && !typedNames_->mayAccept()) return;
+    if (folderChanges_ && !folderChanges_->mayAccept()) return;
     QFileDialog::accept();
 }
 

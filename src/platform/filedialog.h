@@ -9,6 +9,7 @@ class QDialog;
 
 namespace platform {
 
+class FolderChangeGuard;
 class TypedNameGuard;
 
 void prepareFileDialog(QFileDialog& dialog);
@@ -19,14 +20,35 @@ void prepareFileDialog(QFileDialog& dialog);
 // (a stick or share remembered from before) is named in a note to the user.
 QString fileDialogFolder(const QString& wanted);
 
+// Qt's dialog reads the places of its side bar and the recent folders of its
+// look-in box from its settings while it is being made, and looks at each
+// there. Those whose file system does not answer in time are left out of the
+// settings until the dialog has gone, and then put back where they were.
+class SilentPlacesWithheld {
+  protected:
+    SilentPlacesWithheld();
+    ~SilentPlacesWithheld();
+    // The folders of the side bar left out.
+    QStringList silentPlaces() const;
+
+  private:
+    struct Place {
+        QString key;
+        int row;
+        QString url;
+    };
+    QList<Place> withheld_;
+};
+
 // Every file dialog of the program: prepared as above and opened in
 // fileDialogFolder(folder). Qt's dialog looks first at the folder it
 // remembers from its last use, in this run of the program or from its
 // settings, before the one it is told, and would wait there for a file system
 // that has stopped answering since: what it remembers is always a folder that
-// answered. A name typed into it is looked at by Qt only where its file
-// system answers (see TypedNameGuard).
-class FileDialog : public QFileDialog {
+// answered. A name typed into it, and a folder it is told to go to, are
+// looked at by Qt only where their file system answers (see TypedNameGuard
+// and FolderChangeGuard).
+class FileDialog : private SilentPlacesWithheld, public QFileDialog {
   public:
     FileDialog(QWidget* parent, const QString& caption, const QString& folder);
     ~FileDialog() override;
@@ -35,6 +57,7 @@ class FileDialog : public QFileDialog {
   private:
     QString start_;
     TypedNameGuard* typedNames_;
+    FolderChangeGuard* folderChanges_;
 };
 
 // The file chosen in a dialog that was accepted, when its folder's file system

@@ -2,12 +2,14 @@
 
 #include "platform/mounts.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,14 +31,36 @@ bool isBelowOrAt(const QString& folder, const QString& path) {
     return below == top || below.startsWith(top + QLatin1Char('/'));
 }
 
-QString noAnswerNote(const QString& path) {
+} // namespace
+
+QLabel& noAnswerNoteOf(QFileDialog& dialog) {
+    const QString name = QStringLiteral("typedNameNote");
+    if (auto* note = dialog.findChild<QLabel*>(name)) return *note;
+    auto* note = new QLabel(&dialog);
+    note->setObjectName(name);
+    note->setWordWrap(true);
+    note->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+    return *note;
+}
+
+QString noAnswerNote(const QString& path, bool isFolder) {
     const QString mount = mountPointOf(path);
     if (mount.isEmpty() || mount == QDir::rootPath())
-        return noAnswerMessage(QFileInfo(QDir::cleanPath(path)).path());
+        return noAnswerMessage(isFolder ? QDir::cleanPath(path)
+                                        : QFileInfo(QDir::cleanPath(path)).path());
     return noAnswerMessage(mount, QStringLiteral("Das Laufwerk"));
 }
 
-} // namespace
+QStringList chosenPaths(QFileDialog& dialog) {
+    QStringList paths;
+    const auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (list && list->selectionModel())
+        for (const QModelIndex& entry : list->selectionModel()->selectedRows())
+            paths << entry.data(QFileSystemModel::FilePathRole).toString();
+    return paths;
+}
 
 QStringList pathsOfTypedText(const QString& text, const QString& folder) {
     QStringList names;
@@ -67,16 +91,11 @@ TypedNameGuard* TypedNameGuard::install(QFileDialog& dialog) {
 
 TypedNameGuard::TypedNameGuard(QFileDialog& dialog, QLineEdit& field)
     : QObject(&dialog), dialog_(dialog), field_(field), completer_(field.completer()),
-      note_(new QLabel(&dialog)), poll_(new QTimer(this)) {
+      note_(&noAnswerNoteOf(dialog)), poll_(new QTimer(this)) {
     // Qt's slots on the field, those that complete the typed name, select it
     // in the list and check the OK button, are called here instead.
     disconnect(&field, &QLineEdit::textChanged, &dialog, nullptr);
     connect(&field, &QLineEdit::textChanged, this, &TypedNameGuard::typed);
-    note_->setObjectName(QStringLiteral("typedNameNote"));
-    note_->setWordWrap(true);
-    note_->hide();
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addWidget(note_, grid->rowCount(), 0, 1, grid->columnCount());
     poll_->setInterval(PollMs);
     connect(poll_, &QTimer::timeout, this, [this] { settle(true); });
     connect(&dialog, &QDialog::finished, this, [this] {
@@ -97,7 +116,9 @@ void TypedNameGuard::typed(const QString& text) {
     acceptWanted_ = false;
     asked_.clear();
     bool fresh = false;
-    for (const QString& path : pathsOfTypedText(text, dialog_.directory().absolutePath()))
+    // Qt's check of the OK button looks at the entries chosen in the list first.
+    for (const QString& path :
+         pathsOfTypedText(text, dialog_.directory().absolutePath()) + chosenPaths(dialog_))
         asked_.append({path, ask(path, fresh)});
     if (fresh) {
         const QDeadlineTimer until(AnswerAtOnceMs);

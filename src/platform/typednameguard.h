@@ -24,6 +24,17 @@ namespace platform {
 
 class FileSystemQuestion;
 
+// The line under the fields of the dialog that names a drive that does not
+// answer, hidden until then (made on first use); `noAnswerNote` is its text
+// for a file or folder on that drive, which names the mount it lies on, or
+// else the folder.
+QLabel& noAnswerNoteOf(QFileDialog& dialog);
+QString noAnswerNote(const QString& path, bool isFolder = false);
+
+// The entries chosen in the dialog's list, which Qt's dialog looks at in
+// place of the typed name.
+QStringList chosenPaths(QFileDialog& dialog);
+
 // The paths Qt's dialog looks at for `text` typed while it shows `folder`:
 // each name (several stand in double quotes) below the folder and, when it is
 // absolute or starts with "~", as it stands.

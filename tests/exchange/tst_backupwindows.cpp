@@ -28,10 +28,12 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -42,12 +44,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -55,6 +59,7 @@
 #include <thread>
 
 using namespace fixture;
+using namespace std::chrono_literals;
 
 class TestBackupWindows : public QObject {
     Q_OBJECT
@@ -85,7 +90,8 @@ class TestBackupWindows : public QObject {
         return texts;
     }
     // A mount table of `lines` and a statfs that never answers below the
-    // `silent` folders and fails below `failing`; the deadline is shortened.
+    // `silent` folders, fails below `failing` and answers late for a folder
+    // "Langsam"; the deadline is shortened.
     void fakeMounts(const QByteArray& lines, const QByteArrayList& silent,
                     const QByteArray& failing) {
         platform::MountTablePath = dir->filePath("mounts");
@@ -98,6 +104,7 @@ class TestBackupWindows : public QObject {
                 const QByteArray name(path);
                 for (const QByteArray& folder : silent)
                     if (name.startsWith(folder)) released.wait();
+                if (name.endsWith("/Langsam")) std::this_thread::sleep_for(150ms); // a slow share
                 if (name.startsWith(failing)) {
                     errno = EIO;
                     return -1;
@@ -513,6 +520,96 @@ class TestBackupWindows : public QObject {
             files.accept();
             QTRY_COMPARE(files.result(), int(QDialog::Accepted));
         }
+        // Nor is a folder below it gone to, however it is chosen: the dialog
+        // stays and says why. One that answers is gone to as in Qt's dialog,
+        // and a place of the side bar below it is left out until the end.
+        {
+            const QString english = WorkDir + "/Englisch", latin = WorkDir + "/Latein";
+            const QString slow = WorkDir + "/Langsam";
+            QVERIFY(platform::ensureFolder(english + "/Tief") && platform::ensureFolder(slow));
+            const auto url = [](const QString& path) { return QUrl::fromLocalFile(path); };
+            const QStringList places{url(english).toString(), url(latin).toString()};
+            QSettings("QtProject").setValue("FileDialog/shortcuts", places);
+            auto files = std::make_unique<platform::FileDialog>(nullptr, "Öffnen", latin);
+            QCOMPARE(files->sidebarUrls(), QList<QUrl>{url(latin)});
+            // Qt's would go back where the dialog before ended.
+            QVERIFY(!files->findChild<QToolButton*>("backButton")->isEnabled());
+            auto* note = files->findChild<QLabel*>("typedNameNote");
+            QCOMPARE(note->text(), platform::noAnswerMessage(english, "Das Laufwerk"));
+            note->hide();
+            files->setSidebarUrls({url(latin), url(english + "/Tief")});
+            files->setDirectory(english + "/Tief");
+            files->show();
+            auto* list = files->findChild<QListView*>("listView");
+            auto* box = files->findChild<QComboBox*>("lookInCombo");
+            const auto click = [&](const char* name) {
+                return [&, name] { files->findChild<QToolButton*>(name)->click(); };
+            };
+            const auto key = [&](Qt::Key code, Qt::KeyboardModifiers with = {}) {
+                return [=] { QTest::keyClick(list, code, with); };
+            };
+            const auto entry = [&](const QString& path) {
+                return files->findChild<QFileSystemModel*>()->index(path);
+            };
+            const auto open = [&](const QString& path) {
+                return [&, path] { emit list->activated(entry(path)); };
+            };
+            const auto chooseAndAccept = [&] {
+                list->setCurrentIndex(entry(english));
+                files->accept();
+            };
+            const auto lookIn = [&](int row) {
+                return [&, row] {
+                    box->showPopup(); // lists the folders above
+                    emit box->activated(row);
+                    box->hidePopup();
+                };
+            };
+            const auto place = [&] {
+                auto* side = files->findChild<QListView*>("sidebar");
+                side->setCurrentIndex(side->model()->index(1, 0));
+            };
+            const auto up = [&] { files->findChild<QAction*>("qt_goto_parent_action")->trigger(); };
+            const auto changeOfMind = [&] { // a later choice takes the place of one unanswered
+                open(slow)();
+                open(latin)();
+                QTest::qWait(300);
+            };
+            const struct {
+                std::function<void()> choose;
+                QString shown; // empty: stays
+            } ways[] = {{click("newFolderButton"), ""},
+                        {click("toParentButton"), ""},
+                        {key(Qt::Key_Backspace), ""},
+                        {lookIn(1), ""},
+                        {lookIn(2), WorkDir},
+                        {click("backButton"), ""},
+                        {key(Qt::Key_Left, Qt::AltModifier), ""},
+                        {open(english), ""},
+                        {chooseAndAccept, ""},
+                        {open(latin), latin},
+                        {click("backButton"), WorkDir},
+                        {click("forwardButton"), latin},
+                        {place, ""},
+                        {up, WorkDir},
+                        {open(slow), slow},
+                        {click("backButton"), WorkDir},
+                        {changeOfMind, latin}};
+            for (const auto& way : ways) {
+                const QString before = files->directory().absolutePath();
+                way.choose();
+                QTRY_COMPARE(note->isVisible(), way.shown.isEmpty());
+                QTRY_COMPARE(files->directory().absolutePath(),
+                             way.shown.isEmpty() ? before : way.shown);
+                if (way.shown.isEmpty())
+                    QCOMPARE(note->text(), platform::noAnswerMessage(english, "Das Laufwerk"));
+                QTRY_VERIFY(!list->selectionModel()->isSelected(entry(english)));
+                note->hide();
+            }
+            files.reset();
+            QCOMPARE(QSettings("QtProject").value("FileDialog/shortcuts").toStringList(),
+                     places + QStringList(url(english + "/Tief").toString()));
+        }
         const QDateTime old = QDateTime::currentDateTime().addDays(-1);
         for (const char* language : {"Latein", "Englisch"}) {
             QFile leftover(WorkDir + "/" + QLatin1String(language) + "/.move-abcdef.tmp");
@@ -796,31 +893,39 @@ class TestBackupWindows : public QObject {
             QCOMPARE(boxes.size(), 1);
             QVERIFY(boxes[0].text.contains("antwortet nicht"));
             // A file dialog that showed the folder with the mount point in it
-            // ends. A path typed below the mount point leaves the program
-            // running, and the dialog says that the drive does not answer.
+            // ends. A path typed below the mount point, or the mount point
+            // kept as a place of the side bar and a recent folder, leave the
+            // program running, and the dialog says that the drive does not
+            // answer. A wait on a stopped mount would never end: the program does.
+            auto shown = std::make_shared<std::atomic<bool>>(false);
+            std::thread([shown] {
+                std::this_thread::sleep_for(std::chrono::seconds(20));
+                if (*shown) return;
+                std::fputs("FAIL: a file dialog holds the GUI thread\n", stderr);
+                std::_Exit(1);
+            }).detach();
+            const QStringList places(QUrl::fromLocalFile(mount).toString());
+            for (const char* key : {"FileDialog/shortcuts", "FileDialog/history"})
+                QSettings("QtProject").setValue(key, places);
             platform::FileDialog files(nullptr, "Öffnen", QFileInfo(mount).path());
             QString note;
             const auto before = platform::setModalHandler([&](QDialog&) {
-                // A wait on a stopped mount would never end: the program does.
-                auto typed = std::make_shared<std::atomic<bool>>(false);
-                std::thread([typed] {
-                    std::this_thread::sleep_for(std::chrono::seconds(20));
-                    if (*typed) return;
-                    std::fputs("FAIL: typing a path holds the GUI thread\n", stderr);
-                    std::_Exit(1);
-                }).detach();
                 files.show();
+                auto* box = files.findChild<QComboBox*>("lookInCombo");
+                box->showPopup(); // lists the recent folders
+                box->hidePopup();
                 auto* field = files.findChild<QLineEdit*>("fileNameEdit");
                 QTest::keyClicks(field, mount + "/liste.txt");
                 QTest::keyClick(field, Qt::Key_Return);
                 const auto* label = files.findChild<QLabel*>("typedNameNote");
                 if (QTest::qWaitFor([&] { return label->isVisible(); })) note = label->text();
-                *typed = true;
                 return files.result();
             });
             QCOMPARE(platform::execModal(files), int(QDialog::Rejected));
             platform::setModalHandler(before);
+            *shown = true;
             QCOMPARE(note, platform::noAnswerMessage(mount, "Das Laufwerk"));
+            QVERIFY(!files.sidebarUrls().contains(QUrl::fromLocalFile(mount)));
         }
         {
             // The print dialog's completer of the output file lists the home
