@@ -435,7 +435,9 @@ class TestBackupWindows : public QObject {
         backup.FormShow();
         QVERIFY(clock.elapsed() < 450);
         const QString home = QStringLiteral("Persönlicher Ordner (%1)").arg(QDir::homePath());
-        QCOMPARE(itemTexts(backup.drive), QStringList({home, "/", silent, "/media/Stick"}));
+        // The silent share is not named before its deadline; the stick's
+        // failure may be shown at once.
+        QCOMPARE(itemTexts(backup.drive).mid(0, 3), QStringList({home, "/", silent}));
         QTRY_COMPARE(itemTexts(backup.drive), QStringList({home, "/", silent + " (antwortet nicht)",
                                                            "/media/Stick (nicht bereit)"}));
 
