@@ -109,13 +109,16 @@ QByteArray recordOf(const Owner& owner) {
            owner.processes + "\nprocess " + owner.process + "\nstarted " + owner.started + "\n";
 }
 
+// A record is whole once its last line has ended: one read while its maker
+// was still writing it (where the file system has no hard links) may break
+// off within a number, which would name another process or start.
 bool parsed(const QByteArray& record, Owner& owner) {
-    if (!record.startsWith(Signature)) return false;
+    if (!record.startsWith(Signature) || !record.endsWith('\n')) return false;
     const QList<QByteArray> lines = record.mid(Signature.size()).split('\n');
     QByteArray* fields[] = {&owner.host, &owner.boot, &owner.processes, &owner.process,
                             &owner.started};
     const char* keys[] = {"host ", "boot ", "processes ", "process ", "started "};
-    if (lines.size() < 5) return false;
+    if (lines.size() < 6) return false;
     for (int i = 0; i < 5; ++i) {
         if (!lines.at(i).startsWith(keys[i])) return false;
         *fields[i] = lines.at(i).mid(qstrlen(keys[i]));

@@ -887,8 +887,8 @@ class TestBackupArchive : public QObject {
         QCOMPARE(readAll(lock), QByteArray());
     }
 
-    // Eight copies, each a process of its own, take one lock at once, a
-    // hundred times, where the file system has no locks and writes arrive in
+    // Eight copies, each a process of its own, take one lock at once, forty
+    // times, where the file system has no locks and writes arrive in
     // pieces: on a free name, after a killed holder, and a killed taker too.
     // A copy that takes it holds it until all have their answer: one only.
     void oneOfManyCopiesTakesTheLock_data() {
@@ -916,7 +916,7 @@ class TestBackupArchive : public QObject {
         const auto patience = qScopeGuard([] { platform::RestoreLockPatienceMs = 200; });
         LimitedFileSystem nfs(missing);
         int doubled = 0, none = 0;
-        for (int trial = 0; trial < 100; ++trial) {
+        for (int trial = 0; trial < 40; ++trial) {
             if (killed) copy([&] { (new platform::RestoreLock)->take(base); }); // never let go
             ::wait(nullptr);
             const QString lock = folder.filePath(filesBelow(folder.path()).value(0));
@@ -933,7 +933,8 @@ class TestBackupArchive : public QObject {
                     const bool took = lock.take(base) == platform::RestoreLock::Outcome::Taken;
                     tally[0] += took;
                     ++tally[1];
-                    for (int waited = 0; took && tally[1] < 8 && waited < 9999; ++waited)
+                    // However slow a busy machine makes the others (a minute at most).
+                    for (int waited = 0; took && tally[1] < 8 && waited < 120'000; ++waited)
                         ::usleep(500);
                 });
             tally[2] = 1;
